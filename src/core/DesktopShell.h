@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Shell.h"
+
+// The desktop's way of opening things: an executable file is started directly,
+// with no arguments and the launcher's current folder; anything else (a document,
+// a web address, a mailto: address) goes to the desktop's default handler.
+class DesktopShell : public Shell
+{
+public:
+    void open(const QString& target) override;
+
+    // True when the target is started as a program rather than handed to a handler.
+    static bool isExecutable(const QString& target);
+};

@@ -1,0 +1,60 @@
+#include "Startora.h"
+
+#include "catalogue/TAddMod_form.h"
+#include "catalogue/Tdetalii_form.h"
+#include "ui/ShortcutTargets.h"
+#include "ui/TAboutBox.h"
+#include "ui/TMain_Form.h"
+#include "update/Tupdateinternet_form.h"
+#include "update/Tveriunenoua_form.h"
+
+#include <QApplication>
+
+TMain_Form* Main_Form = nullptr;
+TAddMod_form* AddMod_form = nullptr;
+TAboutBox* AboutBox = nullptr;
+Tdetalii_form* detalii_form = nullptr;
+Tveriunenoua_form* veriunenoua_form = nullptr;
+Tupdateinternet_form* updateinternet_form = nullptr;
+
+Startora::Startora()
+{
+    Main_Form = new TMain_Form;
+    AddMod_form = new TAddMod_form(Main_Form, Main_Form->VirtualTable1);
+    AboutBox = new TAboutBox(ShortcutTargets::AboutLink);
+    detalii_form = new Tdetalii_form(Main_Form, Main_Form->VirtualTable1);
+
+    Tveriunenoua_form::Hooks hooks;
+    hooks.ownVersion = [] { return AboutBox->versionText(); };
+    hooks.newVersion = [] { return Main_Form->newVersion(); };
+    hooks.programFolder = Main_Form->ProgramFolder;
+    hooks.closeMainWindow = [] { Main_Form->close(); };
+    veriunenoua_form = new Tveriunenoua_form(hooks);
+    updateinternet_form = new Tupdateinternet_form;
+}
+
+Startora::~Startora()
+{
+    // The upgrade window goes first: it stops its worker before anything it
+    // reports to is gone.
+    delete updateinternet_form;
+    delete veriunenoua_form;
+    delete detalii_form;
+    delete AboutBox;
+    delete AddMod_form;
+    delete Main_Form;
+    updateinternet_form = nullptr;
+    veriunenoua_form = nullptr;
+    detalii_form = nullptr;
+    AboutBox = nullptr;
+    AddMod_form = nullptr;
+    Main_Form = nullptr;
+}
+
+int Startora::run()
+{
+    QObject::connect(Main_Form, &TMain_Form::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    Main_Form->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,39 @@
+#include "core/Application.h"
+#include "core/Startora.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// Without a display the toolkit would stop with an error of its own; say plainly
+// what is missing and how to run the launcher anyway.
+bool displayAvailable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "Startora needs a graphical display, and none was found (DISPLAY is not set).\n"
+                     "Run it on a desktop, or under a virtual display:\n"
+                     "    xvfb-run -a %s\n",
+                     argc > 0 ? argv[0] : "Startora");
+        return 1;
+    }
+    // The launcher reads no command line: the toolkit gets the program name only.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    Application app(toolkitArgc, argv);
+    Startora startora;
+    return startora.run();
+}

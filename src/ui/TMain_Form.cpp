@@ -1,0 +1,904 @@
+#include "TMain_Form.h"
+
+#include "ColorScheme.h"
+#include "GridFilterProxy.h"
+#include "GridHeader.h"
+#include "LaunchProgressBar.h"
+#include "ShortcutTargets.h"
+#include "SkinMessageBox.h"
+#include "Skins.h"
+
+#include "catalogue/ListFile.h"
+#include "catalogue/VirtualTable.h"
+#include "core/AppInfo.h"
+#include "core/ErrorReport.h"
+#include "core/Errors.h"
+#include "core/OsServices.h"
+#include "core/Shell.h"
+#include "core/Startora.h"
+
+#include "Ribbon.h"
+#include "TAboutBox.h"
+
+#include "catalogue/TAddMod_form.h"
+#include "catalogue/Tdetalii_form.h"
+#include "launch/EmbeddedEngine.h"
+#include "launch/LaunchSequence.h"
+#include "launch/LaunchView.h"
+#include "update/Tveriunenoua_form.h"
+#include "update/VersionCheck.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+// Designed geometry of the window, in pixels of its client area.
+constexpr int ClientWidth = 711;
+constexpr int ClientHeight = 417;
+constexpr int StatusBarHeight = 23;
+constexpr int ProgressLeft = 208;
+constexpr int ProgressWidth = 495;
+constexpr int GlobeLeft = 669;
+constexpr int GlobeTop = 73;
+constexpr int GlobeSize = 33;
+constexpr int ClosingDelayMs = 3000;
+
+QIcon svgIcon(const QString& name)
+{
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
+
+// The picture scaled down to fit the box, keeping its proportions, centred.
+QPixmap fittedPicture(const QString& resource, int size, qreal ratio)
+{
+    QSvgRenderer renderer(resource);
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    if (!renderer.isValid())
+        return pixmap;
+    QSizeF picture = renderer.defaultSize();
+    picture.scale(QSizeF(size, size), Qt::KeepAspectRatio);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF((size - picture.width()) / 2, (size - picture.height()) / 2), picture));
+    return pixmap;
+}
+
+QFont tahoma(int points)
+{
+    QFont font(QStringLiteral("Tahoma"), points);
+    // Where Tahoma is missing the desktop's sans font stands in.
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+} // namespace
+
+// The launch's view of the window: the status bar, the progress bar, the plain
+// message box, the desktop and the closing timer.
+class TMain_Form::MainLaunchView final : public LaunchView
+{
+public:
+    explicit MainLaunchView(TMain_Form& form)
+        : m_form(form)
+    {}
+    void setStatusText(const QString& text) override { m_form.setStatusPanelText(0, text); }
+    void setProgressPosition(int position) override { m_form.cxProgressBar1->setPosition(position); }
+    void setProgressText(const QString& text) override { m_form.cxProgressBar1->setText(text); }
+    void showPlainMessage(const QString& text) override { SkinMessageBox::plain(text, &m_form); }
+    void startExecutable(const QString& path) override { shellOpen(path); }
+    void enableTimer1() override
+    {
+        // Enabling a running timer does not restart it.
+        if (!m_form.Timer1->isActive())
+            m_form.Timer1->start();
+    }
+
+private:
+    TMain_Form& m_form;
+};
+
+TMain_Form::TMain_Form(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Main_Form"));
+    setWindowTitle(AppInfo::MainCaption);
+    setFont(tahoma(8));
+    setFixedSize(ClientWidth, ClientHeight);
+    setAccessibleName(AppInfo::MainCaption);
+
+    VirtualTable1 = new VirtualTable(this);
+    DataSource1 = new GridFilterProxy(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setSourceModel(VirtualTable1);
+    DataSource1->setRowIcon(svgIcon(QStringLiteral("grid-row")));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(ClosingDelayMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { ErrorReport::guard([this] { Timer1Timer(); }); });
+
+    m_ribbon = new Ribbon(this);
+    m_ribbon->setObjectName(QStringLiteral("Ribbon"));
+    buildCommands();
+    buildRibbon();
+    buildGrid();
+    buildStatusBar();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_ribbon);
+    layout->addWidget(cxGrid1, 1);
+    layout->addWidget(dxStatusBar);
+
+    cxProgressBar1 = new LaunchProgressBar(this);
+    cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
+
+    const qreal ratio = devicePixelRatioF();
+    image4 = new QLabel(this);
+    image4->setObjectName(QStringLiteral("image4"));
+    image4->setPixmap(fittedPicture(QStringLiteral(":/icons/globe-online.svg"), GlobeSize, ratio));
+    image4->setAccessibleName(QStringLiteral("Server de actualizare disponibil"));
+    image5 = new QLabel(this);
+    image5->setObjectName(QStringLiteral("image5"));
+    image5->setPixmap(fittedPicture(QStringLiteral(":/icons/globe-offline.svg"), GlobeSize, ratio));
+    image5->setAccessibleName(QStringLiteral("Server de actualizare indisponibil"));
+    for (QLabel* globe : {image4, image5}) {
+        globe->setAttribute(Qt::WA_TranslucentBackground);
+        globe->setAlignment(Qt::AlignCenter);
+        globe->setGeometry(GlobeLeft, GlobeTop, GlobeSize, GlobeSize);
+    }
+
+    RichEdit1 = new QPlainTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(-400, -400, 185, 89);
+    RichEdit1->hide();
+
+    placeOverlays();
+
+    // Design state, before the stored scheme is selected: Blue down, skin 2.
+    Skins::instance().setSkinIndex(2);
+    m_ribbon->setColorSchemeName(QStringLiteral("Blue"));
+    applyStatusBarPalette();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate();
+}
+
+TMain_Form::~TMain_Form() = default;
+
+void TMain_Form::setDatabaseEngine(std::shared_ptr<DatabaseEngine> engine)
+{
+    m_engine = std::move(engine);
+}
+
+DatabaseEngine& TMain_Form::databaseEngine()
+{
+    // The engine starts on first use, as the real one does when its session is
+    // first made active.
+    if (!m_engine)
+        m_engine = std::make_shared<EmbeddedEngine>();
+    return *m_engine;
+}
+
+RibbonCommand* TMain_Form::command(const QString& componentName, const QString& caption,
+                                   const QString& icon, void (TMain_Form::*handler)())
+{
+    auto* cmd = new RibbonCommand(caption, this);
+    cmd->setObjectName(componentName);
+    if (!icon.isEmpty())
+        cmd->setIcon(svgIcon(icon));
+    if (handler) {
+        connect(cmd, &QAction::triggered, this,
+                [this, handler] { ErrorReport::guard([this, handler] { (this->*handler)(); }); });
+    }
+    return cmd;
+}
+
+void TMain_Form::buildCommands()
+{
+    using M = TMain_Form;
+    const auto hinted = [](RibbonCommand* cmd, const QString& hint) {
+        cmd->setHint(hint);
+        return cmd;
+    };
+
+    dxBarButtonFind = command(QStringLiteral("dxBarButtonFind"), QStringLiteral("Adauga legatura Kaldoria"),
+                              QStringLiteral("add-link"), &M::dxBarButtonFindClick);
+    dxBarButtonFind->setKeyTip(QStringLiteral("FD"));
+    dxBarButtonFind->setScreenTip({QStringLiteral("Editare Legaturi"),
+                                   QStringLiteral("Se audauga respectiv modifica legaturile la Kaldoria"),
+                                   {}});
+    dxBarButtonReplace = hinted(command(QStringLiteral("dxBarButtonReplace"),
+                                        QStringLiteral("Sterge legatura Kaldoria"),
+                                        QStringLiteral("delete-link"), &M::dxBarButtonReplaceClick),
+                                QStringLiteral("Sterge legatura Kaldoria"));
+    dxBarLargeButton1 = hinted(command(QStringLiteral("dxBarLargeButton1"), QStringLiteral("Intrare"),
+                                       QStringLiteral("launch"), &M::cxGrid1DBTableView1DblClick),
+                               QStringLiteral("Intrare"));
+
+    dxBarLargeButton5 = hinted(command(QStringLiteral("dxBarLargeButton5"),
+                                       QStringLiteral("Brisca Norvale Dornik - Asistenta Online"),
+                                       QStringLiteral("web-assist"), &M::dxBarLargeButton5Click),
+                               QStringLiteral("Brisca Norvale Dornik - Asistenta Online"));
+    dxBarLargeButton4 = hinted(command(QStringLiteral("dxBarLargeButton4"),
+                                       QStringLiteral("Brisca  Velmora - Asistenta Online"),
+                                       QStringLiteral("web-assist"), &M::dxBarLargeButton4Click),
+                               QStringLiteral("Brisca  Velmora - Asistenta Online"));
+    dxBarLargeButton3 = command(QStringLiteral("dxBarLargeButton3"), QStringLiteral("Salveaza toate firmele"),
+                                QStringLiteral("backup"), &M::dxBarLargeButton3Click);
+    dxBarLargeButton3->setScreenTip(
+        {QStringLiteral("Salvare date"), QStringLiteral("salvare date pentru siguranta"), {}});
+
+    dxBarLargeButtonBlueScheme = command(QStringLiteral("dxBarLargeButtonBlueScheme"), QStringLiteral("&Blue"),
+                                         QStringLiteral("scheme-blue"), &M::dxBarLargeButtonBlueSchemeClick);
+    dxBarLargeButtonBlueScheme->setScreenTip({QStringLiteral("Blue"), QStringLiteral("Apply Blue Color Scheme"), {}});
+    dxBarLargeButtonBlackScheme = command(QStringLiteral("dxBarLargeButtonBlackScheme"), QStringLiteral("B&lack"),
+                                          QStringLiteral("scheme-black"), &M::dxBarLargeButtonBlackSchemeClick);
+    dxBarLargeButtonBlackScheme->setScreenTip({QStringLiteral("Black"), QStringLiteral("Apply Black Color Scheme"), {}});
+    dxBarLargeButtonSilverScheme = command(QStringLiteral("dxBarLargeButtonSilverScheme"), QStringLiteral("&Silver"),
+                                           QStringLiteral("scheme-silver"), &M::dxBarLargeButtonSilverSchemeClick);
+    dxBarLargeButtonSilverScheme->setScreenTip({QStringLiteral("Silver"), QStringLiteral("Apply Silver Color Scheme"), {}});
+    auto* schemes = new QActionGroup(this);
+    schemes->setObjectName(QStringLiteral("ColorSchemeGroup"));
+    schemes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (RibbonCommand* cmd : {dxBarLargeButtonBlueScheme, dxBarLargeButtonBlackScheme, dxBarLargeButtonSilverScheme}) {
+        cmd->setCheckable(true);
+        schemes->addAction(cmd);
+    }
+    dxBarLargeButtonBlueScheme->setChecked(true);
+
+    dxBarLargeButton6 = command(QStringLiteral("dxBarLargeButton6"), QStringLiteral("Ribbon &Form"),
+                                QStringLiteral("ribbon-form"), &M::dxBarLargeButton6Click);
+    dxBarLargeButton6->setScreenTip({QStringLiteral("Ribbon Form"),
+                                     QStringLiteral("Toggle to display the editor either as a ribbon or normal form"), {}});
+    dxBarLargeButton7 = command(QStringLiteral("dxBarLargeButton7"), QStringLiteral("&Application Button"),
+                                QStringLiteral("application-button"), &M::dxBarLargeButton7Click);
+    dxBarLargeButton7->setScreenTip({QStringLiteral("Application Button"),
+                                     QStringLiteral("Toggle to show/hide Application Button"), {}});
+    dxBarLargeButton10 = command(QStringLiteral("dxBarLargeButton10"), QStringLiteral("&Visible"),
+                                 QStringLiteral("qat-visible"), &M::dxBarLargeButton10Click);
+    dxBarLargeButton10->setScreenTip({QStringLiteral("Quick Access Toolbar Visibility"),
+                                      QStringLiteral("Toggle to show/hide Quick Access Toolbar"), {}});
+    for (RibbonCommand* cmd : {dxBarLargeButton6, dxBarLargeButton7, dxBarLargeButton10}) {
+        cmd->setCheckable(true);
+        cmd->setChecked(true);
+    }
+    dxBarLargeButton8 = command(QStringLiteral("dxBarLargeButton8"), QStringLiteral("Ab&ove the Ribbon"),
+                                QStringLiteral("qat-above"), &M::dxBarLargeButton8Click);
+    dxBarLargeButton8->setScreenTip({QStringLiteral("Above the Ribbon"),
+                                     QStringLiteral("Show Quick Access Toolbar above the Ribbon"), {}});
+    dxBarLargeButton9 = command(QStringLiteral("dxBarLargeButton9"), QStringLiteral("B&elow the Ribbon"),
+                                QStringLiteral("qat-below"), &M::dxBarLargeButton9Click);
+    dxBarLargeButton9->setScreenTip({QStringLiteral("Below the Ribbon"),
+                                     QStringLiteral("Show Quick Access Toolbar below the Ribbon"), {}});
+    auto* positions = new QActionGroup(this);
+    positions->setObjectName(QStringLiteral("ToolbarPositionGroup"));
+    positions->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (RibbonCommand* cmd : {dxBarLargeButton8, dxBarLargeButton9}) {
+        cmd->setCheckable(true);
+        positions->addAction(cmd);
+    }
+    dxBarLargeButton8->setChecked(true);
+
+    dxBarButton1 = hinted(command(QStringLiteral("dxBarButton1"), QStringLiteral("&About"),
+                                  QStringLiteral("info"), &M::dxBarButton1Click),
+                          QStringLiteral("Despre program"));
+    dxBarButton5 = hinted(command(QStringLiteral("dxBarButton5"), QStringLiteral("E-mail"),
+                                  QStringLiteral("email"), &M::dxBarButton5Click),
+                          QStringLiteral("Scrieti-ne un mesaj"));
+    dxBarButton4 = hinted(command(QStringLiteral("dxBarButton4"), QStringLiteral("Suport"),
+                                  QStringLiteral("support"), &M::dxBarButton4Click),
+                          QStringLiteral("Scrieti serviciului de suport"));
+    dxBarButton6 = hinted(command(QStringLiteral("dxBarButton6"), QStringLiteral("Brisca Norvale"),
+                                  QStringLiteral("team-site"), &M::dxBarButton6Click),
+                          QStringLiteral("Site-ul echipei Brisca Norvale"));
+    dxBarButton2 = hinted(command(QStringLiteral("dxBarButton2"), QStringLiteral("Kaldoria"),
+                                  QStringLiteral("app-site"), &M::dxBarButton2Click),
+                          QStringLiteral("Site-ul Kaldoria"));
+    dxBarLargeButton2 = hinted(command(QStringLiteral("dxBarLargeButton2"), QStringLiteral("Kaldoria - Soft Norvale"),
+                                       QStringLiteral("app-site"), &M::dxBarLargeButton2Click),
+                               QStringLiteral("Kaldoria pe site-ul Soft Norvale"));
+    dxBarButton16 = command(QStringLiteral("dxBarButton16"), QStringLiteral("Brisca"),
+                            QStringLiteral("web"), &M::dxBarButton16Click);
+    dxBarButton16->setScreenTip({QStringLiteral("Brisca"), QStringLiteral("Brisca "), ShortcutTargets::Slogan});
+    dxBarButton11 = hinted(command(QStringLiteral("dxBarButton11"), QStringLiteral("Expertiza contabila"),
+                                   QStringLiteral("web"), &M::dxBarButton11Click),
+                           QStringLiteral("Expertiza contabila"));
+    dxBarButton12 = hinted(command(QStringLiteral("dxBarButton12"), QStringLiteral("BNR"),
+                                   QStringLiteral("web"), &M::dxBarButton12Click),
+                           QStringLiteral("BNR"));
+
+    dxBarButton3 = hinted(command(QStringLiteral("dxBarButton3"), QStringLiteral("Adauga"),
+                                  QStringLiteral("add-link"), &M::dxBarButtonFindClick),
+                          QStringLiteral("Adauga"));
+    dxBarButton9 = hinted(command(QStringLiteral("dxBarButton9"), QStringLiteral("Vizualizare legatura Kaldoria"),
+                                  QStringLiteral("details"), &M::dxBarButton9Click),
+                          QStringLiteral("Vizualizare legatura Kaldoria"));
+    dxBarButton7 = hinted(command(QStringLiteral("dxBarButton7"), QStringLiteral("Despre"),
+                                  QStringLiteral("info"), &M::dxBarButton1Click),
+                          QStringLiteral("Despre"));
+    dxBarButtonExit = hinted(command(QStringLiteral("dxBarButtonExit"), QStringLiteral("E&xit"),
+                                     QStringLiteral("exit"), &M::dxBarButtonExitClick),
+                             QStringLiteral("Exit"));
+    dxBarButtonExit->setScreenTip({QStringLiteral("Exit"), QStringLiteral("Closes the application"), {}});
+    dxBarButtonExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    dxBarButtonExit->setShortcutContext(Qt::WindowShortcut);
+    addAction(dxBarButtonExit);
+
+    Modifica1 = hinted(command(QStringLiteral("Modifica1"), QStringLiteral("Modifica"),
+                               QStringLiteral("modify"), &M::Modifica1Click),
+                       QStringLiteral("Modifica"));
+    dxBarButton15 = hinted(command(QStringLiteral("dxBarButton15"), QStringLiteral("Sterge"),
+                                   QStringLiteral("delete-link"), &M::dxBarButton15Click),
+                           QStringLiteral("Sterge"));
+}
+
+void TMain_Form::buildRibbon()
+{
+    RibbonTab* home = m_ribbon->addTab(QStringLiteral("Home"), QStringLiteral("H"));
+    RibbonGroup* editing = home->addGroup(QStringLiteral("Editing"));
+    editing->addLargeButton(dxBarButtonFind);
+    editing->addLargeButton(dxBarButtonReplace);
+    RibbonGroup* enter = home->addGroup(QString());
+    enter->addLargeButton(dxBarLargeButton1);
+    RibbonGroup* tools = home->addGroup(QStringLiteral("Utilitare"));
+    tools->addLargeButton(dxBarLargeButton5);
+    tools->addLargeButton(dxBarLargeButton4);
+    tools->addLargeButton(dxBarLargeButton3);
+
+    RibbonTab* appearance = m_ribbon->addTab(QStringLiteral("Appearance"), QStringLiteral("A"));
+    RibbonGroup* colors = appearance->addGroup(QStringLiteral("Color Scheme"));
+    colors->addLargeButton(dxBarLargeButtonBlueScheme);
+    colors->addLargeButton(dxBarLargeButtonBlackScheme);
+    colors->addLargeButton(dxBarLargeButtonSilverScheme);
+    RibbonGroup* options = appearance->addGroup(QStringLiteral("Ribbon Options"));
+    options->addLargeButton(dxBarLargeButton6);
+    options->addLargeButton(dxBarLargeButton7);
+    RibbonGroup* toolbar = appearance->addGroup(QStringLiteral("Quick Access Toolbar"));
+    toolbar->addLargeButton(dxBarLargeButton10);
+    toolbar->addSeparator();
+    toolbar->addSmallButton(dxBarLargeButton8, RibbonShrink::Never);
+    toolbar->addSmallButton(dxBarLargeButton9, RibbonShrink::Never);
+
+    RibbonTab* help = m_ribbon->addTab(QStringLiteral("Help"), QStringLiteral("E"));
+    help->addGroup(QStringLiteral("Help"))->addLargeButton(dxBarButton1);
+    RibbonGroup* links = help->addGroup(QStringLiteral("Links"));
+    links->addLargeButton(dxBarButton5, RibbonShrink::ToSmallThenIconOnly);
+    links->addLargeButton(dxBarButton4, RibbonShrink::ToSmallThenIconOnly);
+    links->addSmallButton(dxBarButton6, RibbonShrink::ToIconOnly);
+    links->addSmallButton(dxBarButton2, RibbonShrink::ToIconOnly);
+    links->addSmallButton(dxBarLargeButton2, RibbonShrink::ToIconOnly);
+    RibbonGroup* useful = help->addGroup(QStringLiteral("Link-uri utile"));
+    useful->addSmallButton(dxBarButton16);
+    useful->addSmallButton(dxBarButton11);
+    useful->addSmallButton(dxBarButton12);
+    m_ribbon->setCurrentTab(0);
+
+    m_ribbon->setApplicationButtonIcon(svgIcon(QStringLiteral("app-logo")));
+    RibbonApplicationMenu* menu = m_ribbon->applicationMenu();
+    menu->setObjectName(QStringLiteral("ApplicationMenu"));
+    menu->addLargeItem(dxBarButton3);
+    menu->addLargeItem(dxBarButton9);
+    menu->addLargeItem(dxBarButton7);
+    menu->setRightPaneHeader(QStringLiteral("Startora Second Edition"));
+    menu->addFooterButton(dxBarButtonExit);
+
+    m_ribbon->setHelpButtonScreenTip(
+        {QStringLiteral("Help Button"),
+         QStringLiteral("This button is displayed when its OnHelpButtonClick event handler is assigned."), {}});
+    connect(m_ribbon, &Ribbon::helpButtonClicked, this,
+            [this] { ErrorReport::guard([this] { RibbonHelpButtonClick(); }); });
+    connect(m_ribbon, &Ribbon::resized, this, [this] { ErrorReport::guard([this] { RibbonResize(); }); });
+}
+
+void TMain_Form::buildGrid()
+{
+    cxGrid1 = new QTableView(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setAccessibleName(QStringLiteral("Legaturi Kaldoria"));
+    auto* header = new GridHeader(DataSource1, cxGrid1);
+    header->setObjectName(QStringLiteral("cxGrid1DBTableView1Header"));
+    cxGrid1->setHorizontalHeader(header);
+    cxGrid1->setModel(DataSource1);
+    cxGrid1->setFont(tahoma(10));
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setTabKeyNavigation(false);
+    cxGrid1->setWordWrap(false);
+    cxGrid1->setIconSize(QSize(32, 32));
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->verticalHeader()->setDefaultSectionSize(36);
+    cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    cxGrid1->setSortingEnabled(true);
+    header->resizeSection(0, 40);
+    header->resizeSection(1, 86);
+    header->resizeSection(2, 500);
+    header->setStretchLastSection(false);
+    cxGrid1->installEventFilter(this);
+    cxGrid1->viewport()->installEventFilter(this);
+
+    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncingRow || !current.isValid())
+                    return;
+                m_syncingRow = true;
+                VirtualTable1->setCurrentRow(DataSource1->mapToSource(current).row());
+                m_syncingRow = false;
+            });
+    connect(VirtualTable1, &VirtualTable::currentRowChanged, this, [this] { syncCurrentRowToGrid(); });
+    connect(DataSource1, &QAbstractItemModel::layoutChanged, this, [this] { syncCurrentRowToGrid(); });
+    connect(DataSource1, &QAbstractItemModel::rowsInserted, this, [this] { syncCurrentRowToGrid(); });
+    connect(DataSource1, &QAbstractItemModel::rowsRemoved, this, [this] { syncCurrentRowToGrid(); });
+    connect(cxGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ErrorReport::guard([&] { gridContextMenu(pos); }); });
+
+    dxRibbonPopupMenu1 = new QMenu(this);
+    dxRibbonPopupMenu1->setObjectName(QStringLiteral("dxRibbonPopupMenu1"));
+    for (RibbonCommand* cmd : {dxBarLargeButton1, dxBarButton3, Modifica1, dxBarButton15, dxBarButton9})
+        dxRibbonPopupMenu1->addAction(cmd);
+}
+
+void TMain_Form::buildStatusBar()
+{
+    dxStatusBar = new QWidget(this);
+    dxStatusBar->setObjectName(QStringLiteral("dxStatusBar"));
+    dxStatusBar->setFixedHeight(StatusBarHeight);
+    dxStatusBar->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(dxStatusBar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    QFont panelFont(QStringLiteral("MS Sans Serif"), 8);
+    panelFont.setStyleHint(QFont::SansSerif);
+    const int widths[2] = {200, 250};
+    for (int i = 0; i < 2; ++i) {
+        auto* panel = new QLabel(dxStatusBar);
+        panel->setObjectName(QStringLiteral("dxStatusBarPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setMinimumWidth(widths[i]);
+        panel->setFixedWidth(widths[i]);
+        panel->setFont(panelFont);
+        panel->setAccessibleName(QStringLiteral("Stare"));
+        layout->addWidget(panel);
+        m_panels[i] = panel;
+    }
+    layout->addStretch(1);
+}
+
+void TMain_Form::applyStatusBarPalette()
+{
+    QPalette palette = Ribbon::paletteFor(m_ribbon->colorSchemeName());
+    palette.setColor(QPalette::WindowText, Qt::white);
+    dxStatusBar->setPalette(palette);
+    for (QLabel* panel : m_panels) {
+        QPalette text = panel->palette();
+        text.setColor(QPalette::WindowText, Qt::white);
+        panel->setPalette(text);
+    }
+    dxStatusBar->update();
+}
+
+void TMain_Form::placeOverlays()
+{
+    const int statusTop = height() - StatusBarHeight;
+    cxProgressBar1->setGeometry(ProgressLeft, statusTop + 2, ProgressWidth, StatusBarHeight - 4);
+    cxProgressBar1->raise();
+    image4->raise();
+    image5->raise();
+}
+
+QString TMain_Form::statusPanelText(int panel) const
+{
+    return m_panels[panel]->text();
+}
+
+void TMain_Form::setStatusPanelText(int panel, const QString& text)
+{
+    m_panels[panel]->setText(text);
+}
+
+void TMain_Form::syncCurrentRowToGrid()
+{
+    if (m_syncingRow)
+        return;
+    const int row = VirtualTable1->currentRow();
+    const QModelIndex proxyIndex = row < 0 ? QModelIndex()
+                                           : DataSource1->mapFromSource(VirtualTable1->index(row, 1));
+    m_syncingRow = true;
+    if (proxyIndex.isValid()) {
+        cxGrid1->selectionModel()->setCurrentIndex(
+            proxyIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        cxGrid1->scrollTo(proxyIndex);
+    } else {
+        cxGrid1->selectionModel()->clearCurrentIndex();
+    }
+    m_syncingRow = false;
+}
+
+// ---------------------------------------------------------------- start-up, shut-down
+
+void TMain_Form::FormCreate()
+{
+    ProgramFolder = OsServices::programFolder();
+    const QString scheme = ReadColorSchemeSetting();
+    try {
+        ProcessTabDelimitedFile(ProgramFolder + QStringLiteral("setup.dat"));
+    } catch (...) {
+        // A missing or unreadable list starts the launcher with what was read.
+    }
+    SelectColorScheme(scheme);
+}
+
+void TMain_Form::ProcessTabDelimitedFile(const QString& fileName)
+{
+    readListFile(fileName, *VirtualTable1);
+}
+
+void TMain_Form::SaveTabDelimitedFile()
+{
+    writeListFile(ProgramFolder + QStringLiteral("Setup.dat"), *VirtualTable1);
+}
+
+void TMain_Form::FormClose()
+{
+    SaveColorSchemeSetting();
+    SaveTabDelimitedFile();
+}
+
+void TMain_Form::Timer1Timer()
+{
+    cxProgressBar1->setPosition(0);
+    setStatusPanelText(0, QStringLiteral("-"));
+    Timer1->stop();
+    close();
+}
+
+void TMain_Form::FormShow()
+{
+    const VersionCheckResult result = checkVersion(
+        OsServices::tempFolder(), AboutBox->versionText(), [this](bool fetched) {
+            image4->setVisible(fetched);
+            image5->setVisible(!fetched);
+        });
+    if (!result.fetched)
+        return;
+    RichEdit1->setPlainText(result.fileText);
+    m_newVersion = result.newVersion;
+    if (result.differs)
+        veriunenoua_form->show();
+}
+
+void TMain_Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    ErrorReport::guard([this] { FormShow(); });
+}
+
+void TMain_Form::closeEvent(QCloseEvent* event)
+{
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        event->ignore();
+        ErrorReport::report(error);
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}
+
+void TMain_Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+    ErrorReport::guard([this] { RibbonResize(); });
+}
+
+void TMain_Form::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), dialogColor());
+}
+
+// ---------------------------------------------------------------- colour schemes
+
+QString TMain_Form::ReadColorSchemeSetting()
+{
+    return ColorSchemes::readSetting(ProgramFolder);
+}
+
+void TMain_Form::SelectColorScheme(const QString& value)
+{
+    const ColorScheme& scheme = ColorSchemes::forStoredValue(value);
+    RibbonCommand* cmd = dxBarLargeButtonBlueScheme;
+    if (&scheme == &ColorSchemes::silver())
+        cmd = dxBarLargeButtonSilverScheme;
+    else if (&scheme == &ColorSchemes::black())
+        cmd = dxBarLargeButtonBlackScheme;
+    cmd->trigger();
+}
+
+void TMain_Form::SaveColorSchemeSetting()
+{
+    QString value = ColorSchemes::black().name;
+    if (dxBarLargeButtonBlueScheme->isChecked())
+        value = ColorSchemes::blue().name;
+    else if (dxBarLargeButtonSilverScheme->isChecked())
+        value = ColorSchemes::silver().name;
+    ColorSchemes::saveSetting(ProgramFolder, value);
+}
+
+void TMain_Form::ApplyColorScheme(const QString& name)
+{
+    m_ribbon->setColorSchemeName(name);
+    applyStatusBarPalette();
+    update();
+}
+
+const ColorScheme& TMain_Form::currentScheme() const
+{
+    if (dxBarLargeButtonBlackScheme->isChecked())
+        return ColorSchemes::black();
+    if (dxBarLargeButtonSilverScheme->isChecked())
+        return ColorSchemes::silver();
+    return ColorSchemes::blue();
+}
+
+QColor TMain_Form::dialogColor() const
+{
+    // Few colours on the display: every scheme falls back to the button shadow.
+    if (const QScreen* s = screen(); s && s->depth() <= 8)
+        return palette().color(QPalette::Dark);
+    const ColorScheme& scheme = currentScheme();
+    return QColor(scheme.red, scheme.green, scheme.blue);
+}
+
+void TMain_Form::dxBarLargeButtonBlueSchemeClick()
+{
+    ApplyColorScheme(ColorSchemes::blue().ribbonName);
+    Skins::instance().setSkinIndex(ColorSchemes::blue().skinIndex);
+}
+
+void TMain_Form::dxBarLargeButtonBlackSchemeClick()
+{
+    ApplyColorScheme(ColorSchemes::black().ribbonName);
+    Skins::instance().setSkinIndex(ColorSchemes::black().skinIndex);
+}
+
+void TMain_Form::dxBarLargeButtonSilverSchemeClick()
+{
+    ApplyColorScheme(ColorSchemes::silver().ribbonName);
+    Skins::instance().setSkinIndex(ColorSchemes::silver().skinIndex);
+}
+
+// ---------------------------------------------------------------- ribbon options
+
+void TMain_Form::dxBarLargeButton6Click()
+{
+    m_ribbon->setSupportNonClientDrawing(!m_ribbon->supportNonClientDrawing());
+    dxBarLargeButton7->setEnabled(m_ribbon->supportNonClientDrawing());
+}
+
+void TMain_Form::dxBarLargeButton7Click()
+{
+    m_ribbon->setApplicationButtonVisible(!m_ribbon->isApplicationButtonVisible());
+}
+
+void TMain_Form::dxBarLargeButton10Click()
+{
+    m_ribbon->setQuickAccessToolbarVisible(!m_ribbon->isQuickAccessToolbarVisible());
+    const bool visible = m_ribbon->isQuickAccessToolbarVisible();
+    dxBarLargeButton8->setEnabled(visible);
+    dxBarLargeButton9->setEnabled(visible);
+}
+
+void TMain_Form::dxBarLargeButton8Click()
+{
+    m_ribbon->setQuickAccessToolbarPosition(QuickAccessToolbarPosition::AboveRibbon);
+}
+
+void TMain_Form::dxBarLargeButton9Click()
+{
+    m_ribbon->setQuickAccessToolbarPosition(QuickAccessToolbarPosition::BelowRibbon);
+}
+
+void TMain_Form::RibbonResize()
+{
+    if (!dxBarLargeButton8)
+        return;
+    if (m_ribbon->quickAccessToolbarPosition() == QuickAccessToolbarPosition::AboveRibbon)
+        dxBarLargeButton8->setChecked(true);
+    else
+        dxBarLargeButton9->setChecked(true);
+}
+
+void TMain_Form::RibbonHelpButtonClick() {}
+
+// ---------------------------------------------------------------- grid
+
+bool TMain_Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cxGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QModelIndex index = cxGrid1->indexAt(mouse->position().toPoint());
+            if (index.isValid())
+                cxGrid1->setCurrentIndex(index);
+            ErrorReport::guard([this] { cxGrid1DBTableView1DblClick(); });
+            return true;
+        }
+    }
+    if (watched == cxGrid1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Delete && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+            ErrorReport::guard([this] { gridDeleteKey(); });
+            return true;
+        }
+        // Only a double-click or "Intrare" launches.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMain_Form::gridContextMenu(const QPoint& position)
+{
+    const QModelIndex index = cxGrid1->indexAt(position);
+    if (index.isValid())
+        cxGrid1->setCurrentIndex(index);
+    dxRibbonPopupMenu1->popup(cxGrid1->viewport()->mapToGlobal(position));
+}
+
+void TMain_Form::gridDeleteKey()
+{
+    if (VirtualTable1->recordCount() == 0)
+        return;
+    const auto answer = SkinMessageBox::show(QStringLiteral("Delete record?"),
+                                             SkinMessageBox::Kind::Confirmation,
+                                             SkinMessageBox::Buttons::OkCancel, this);
+    if (answer == SkinMessageBox::Result::Ok)
+        VirtualTable1->deleteCurrent();
+}
+
+// ---------------------------------------------------------------- links
+
+void TMain_Form::dxBarButtonFindClick()
+{
+    AddMod_form->open(true, dialogColor());
+}
+
+void TMain_Form::Modifica1Click()
+{
+    AddMod_form->open(false, dialogColor());
+}
+
+void TMain_Form::dxBarButton9Click()
+{
+    detalii_form->open(dialogColor());
+}
+
+void TMain_Form::cxGrid1DBTableView1DblClick()
+{
+    if (!m_launchView)
+        m_launchView = std::make_unique<MainLaunchView>(*this);
+    m_launch = std::make_unique<LaunchSequence>(databaseEngine(), *m_launchView);
+    m_launch->run(*VirtualTable1);
+}
+
+void TMain_Form::dxBarButton1Click()
+{
+    AboutBox->open(dialogColor());
+}
+
+void TMain_Form::dxBarButtonReplaceClick()
+{
+    if (SkinMessageBox::confirm(QStringLiteral("Esti sigur ca doresti sa stergi ?"), this)
+        == SkinMessageBox::Result::Yes)
+        VirtualTable1->deleteCurrent();
+}
+
+void TMain_Form::dxBarButton15Click()
+{
+    dxBarButtonReplaceClick();
+}
+
+void TMain_Form::dxBarButtonExitClick()
+{
+    close();
+}
+
+// ---------------------------------------------------------------- shortcuts
+
+void TMain_Form::openWeb(const QString& address)
+{
+    shellOpen(address);
+}
+
+void TMain_Form::openMail(const QString& mailbox)
+{
+    shellOpen(ShortcutTargets::mailTo(mailbox));
+}
+
+void TMain_Form::dxBarLargeButton5Click()
+{
+    openWeb(ShortcutTargets::AssistanceDornik);
+}
+
+void TMain_Form::dxBarLargeButton4Click()
+{
+    openWeb(ShortcutTargets::AssistanceVelmora);
+}
+
+void TMain_Form::dxBarButton5Click()
+{
+    openMail(ShortcutTargets::OfficeMailbox);
+}
+
+void TMain_Form::dxBarButton4Click()
+{
+    openMail(ShortcutTargets::ServiceMailbox);
+}
+
+void TMain_Form::dxBarButton6Click()
+{
+    openWeb(ShortcutTargets::TeamSite);
+}
+
+void TMain_Form::dxBarButton2Click()
+{
+    openWeb(ShortcutTargets::ApplicationSite);
+}
+
+void TMain_Form::dxBarLargeButton2Click()
+{
+    openWeb(ShortcutTargets::ApplicationTeamSite);
+}
+
+void TMain_Form::dxBarButton16Click()
+{
+    openWeb(ShortcutTargets::CompanySite);
+}
+
+void TMain_Form::dxBarButton11Click()
+{
+    openWeb(ShortcutTargets::AccountingExpertise);
+}
+
+void TMain_Form::dxBarButton12Click()
+{
+    openWeb(ShortcutTargets::NationalBank);
+}
+
+void TMain_Form::dxBarLargeButton3Click()
+{
+    const QString tool = ProgramFolder + OsServices::joinRelative({QStringLiteral("FULLSAVE"),
+                                                                   QStringLiteral("FULLSAVE.exe")});
+    if (OsServices::fileExists(tool))
+        shellOpen(tool);
+    else
+        SkinMessageBox::error(QStringLiteral("Acest modul este optional. Contactati producatorul "), this);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class GridFilterProxy;
+class LaunchProgressBar;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTableView;
+class QTimer;
+class Ribbon;
+class RibbonCommand;
+class VirtualTable;
+class LaunchSequence;
+class DatabaseEngine;
+struct ColorScheme;
+
+// The launcher's main window: the ribbon with every command, the grid of links,
+// the status bar with the launch's progress, and the two update pictures.
+// Closing it saves the colour scheme and the catalogue and ends the program.
+class TMain_Form : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TMain_Form(QWidget* parent = nullptr);
+    ~TMain_Form() override;
+
+    // The folder of the running executable, ending with the separator.
+    QString ProgramFolder;
+
+    // --- start-up and shut-down
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Timer1Timer();
+    void ProcessTabDelimitedFile(const QString& fileName);
+    void SaveTabDelimitedFile();
+
+    // --- colour schemes and ribbon options
+    QString ReadColorSchemeSetting();
+    void SelectColorScheme(const QString& value);
+    void SaveColorSchemeSetting();
+    void ApplyColorScheme(const QString& name);
+    QColor dialogColor() const;
+    const ColorScheme& currentScheme() const;
+    void dxBarLargeButtonBlueSchemeClick();
+    void dxBarLargeButtonBlackSchemeClick();
+    void dxBarLargeButtonSilverSchemeClick();
+    void dxBarLargeButton6Click();
+    void dxBarLargeButton7Click();
+    void dxBarLargeButton10Click();
+    void dxBarLargeButton8Click();
+    void dxBarLargeButton9Click();
+    void RibbonResize();
+    void RibbonHelpButtonClick();
+
+    // --- links
+    void dxBarButtonFindClick();
+    void Modifica1Click();
+    void dxBarButton9Click();
+    void dxBarButtonReplaceClick();
+    void dxBarButton15Click();
+    void cxGrid1DBTableView1DblClick();
+    void dxBarButtonExitClick();
+
+    // --- shortcuts, backup tool, About box
+    void dxBarLargeButton5Click();
+    void dxBarLargeButton4Click();
+    void dxBarLargeButton3Click();
+    void dxBarButton5Click();
+    void dxBarButton4Click();
+    void dxBarButton6Click();
+    void dxBarButton2Click();
+    void dxBarLargeButton2Click();
+    void dxBarButton16Click();
+    void dxBarButton11Click();
+    void dxBarButton12Click();
+    void dxBarButton1Click();
+
+    // --- components other windows and tests reach
+    VirtualTable* VirtualTable1 = nullptr;
+    GridFilterProxy* DataSource1 = nullptr;
+    Ribbon* ribbon() const { return m_ribbon; }
+    QTableView* cxGrid1 = nullptr;
+    QWidget* dxStatusBar = nullptr;
+    LaunchProgressBar* cxProgressBar1 = nullptr;
+    QLabel* image4 = nullptr;
+    QLabel* image5 = nullptr;
+    QPlainTextEdit* RichEdit1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QMenu* dxRibbonPopupMenu1 = nullptr;
+
+    QString statusPanelText(int panel) const;
+    void setStatusPanelText(int panel, const QString& text);
+
+    // The database engine the launch configures; tests put a double in its place.
+    void setDatabaseEngine(std::shared_ptr<DatabaseEngine> engine);
+    DatabaseEngine& databaseEngine();
+    // The last launch, with the folders it formed; null before the first.
+    const LaunchSequence* lastLaunch() const { return m_launch.get(); }
+    // The first line of the version file fetched at start-up.
+    QString newVersion() const { return m_newVersion; }
+
+    // Commands, named after their components.
+    RibbonCommand* dxBarButtonFind = nullptr;      // "Adauga legatura Kaldoria"
+    RibbonCommand* dxBarButtonReplace = nullptr;   // "Sterge legatura Kaldoria"
+    RibbonCommand* dxBarLargeButton1 = nullptr;    // "Intrare"
+    RibbonCommand* dxBarLargeButton5 = nullptr;
+    RibbonCommand* dxBarLargeButton4 = nullptr;
+    RibbonCommand* dxBarLargeButton3 = nullptr;
+    RibbonCommand* dxBarLargeButtonBlueScheme = nullptr;
+    RibbonCommand* dxBarLargeButtonBlackScheme = nullptr;
+    RibbonCommand* dxBarLargeButtonSilverScheme = nullptr;
+    RibbonCommand* dxBarLargeButton6 = nullptr;
+    RibbonCommand* dxBarLargeButton7 = nullptr;
+    RibbonCommand* dxBarLargeButton10 = nullptr;
+    RibbonCommand* dxBarLargeButton8 = nullptr;
+    RibbonCommand* dxBarLargeButton9 = nullptr;
+    RibbonCommand* dxBarButton1 = nullptr;         // "&About"
+    RibbonCommand* dxBarButton5 = nullptr;         // "E-mail"
+    RibbonCommand* dxBarButton4 = nullptr;         // "Suport"
+    RibbonCommand* dxBarButton6 = nullptr;
+    RibbonCommand* dxBarButton2 = nullptr;
+    RibbonCommand* dxBarLargeButton2 = nullptr;
+    RibbonCommand* dxBarButton16 = nullptr;
+    RibbonCommand* dxBarButton11 = nullptr;
+    RibbonCommand* dxBarButton12 = nullptr;
+    RibbonCommand* dxBarButton3 = nullptr;         // "Adauga"
+    RibbonCommand* dxBarButton9 = nullptr;         // "Vizualizare legatura Kaldoria"
+    RibbonCommand* dxBarButton7 = nullptr;         // "Despre"
+    RibbonCommand* dxBarButtonExit = nullptr;      // "E&xit"
+    RibbonCommand* Modifica1 = nullptr;            // "Modifica"
+    RibbonCommand* dxBarButton15 = nullptr;        // "Sterge"
+
+Q_SIGNALS:
+    // The window closed and saved: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class MainLaunchView;
+    RibbonCommand* command(const QString& componentName, const QString& caption,
+                           const QString& icon, void (TMain_Form::*handler)());
+    void buildCommands();
+    void buildRibbon();
+    void buildGrid();
+    void buildStatusBar();
+    void placeOverlays();
+    void syncCurrentRowToGrid();
+    void gridContextMenu(const QPoint& position);
+    void gridDeleteKey();
+    void openWeb(const QString& address);
+    void openMail(const QString& mailbox);
+    void applyStatusBarPalette();
+
+    Ribbon* m_ribbon = nullptr;
+    QLabel* m_panels[2] = {nullptr, nullptr};
+    bool m_shown = false;
+    QString m_newVersion;
+    bool m_syncingRow = false;
+    std::shared_ptr<DatabaseEngine> m_engine;
+    std::unique_ptr<MainLaunchView> m_launchView;
+    std::unique_ptr<LaunchSequence> m_launch;
+};

@@ -1,0 +1,156 @@
+#include "ui/ColorScheme.h"
+#include "ui/IniFile.h"
+
+#include "core/Errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("value");
+        const QString missing = QStringLiteral("<default>");
+        QTest::newRow("empty file") << QByteArray() << missing;
+        QTest::newRow("plain") << QByteArray("[BRNV]\r\nSkin=Silver\r\n") << "Silver";
+        QTest::newRow("no line end") << QByteArray("[BRNV]\nSkin=Black") << "Black";
+        QTest::newRow("other case") << QByteArray("[brnv]\nskin=Black\n") << "Black";
+        QTest::newRow("blanks around") << QByteArray("  [ BRNV ]  \n  Skin  =  Silver  \n") << "Silver";
+        QTest::newRow("empty value") << QByteArray("[BRNV]\nSkin=\n") << "";
+        QTest::newRow("quoted value") << QByteArray("[BRNV]\nSkin=\"Black\"\n") << "Black";
+        QTest::newRow("value case kept") << QByteArray("[BRNV]\nSkin=silver\n") << "silver";
+        QTest::newRow("key in other section")
+            << QByteArray("[Other]\nSkin=Black\n[BRNV]\nColour=1\n") << missing;
+        QTest::newRow("section missing") << QByteArray("[Other]\nSkin=Black\n") << missing;
+        QTest::newRow("first of two sections counts")
+            << QByteArray("[BRNV]\nA=1\n[X]\n[BRNV]\nSkin=Black\n") << missing;
+        QTest::newRow("first of two keys counts")
+            << QByteArray("[BRNV]\nSkin=Black\nSkin=Silver\n") << "Black";
+        QTest::newRow("lone CR lines") << QByteArray("[BRNV]\rSkin=Silver\r") << "Silver";
+        QTest::newRow("equals in value") << QByteArray("[BRNV]\nSkin=a=b\n") << "a=b";
+    }
+    void read()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, value);
+        QCOMPARE(IniFile::readString(content, QStringLiteral("BRNV"), QStringLiteral("Skin"),
+                                     QStringLiteral("<default>")),
+                 value);
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file") << QByteArray() << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
+        QTest::newRow("replace keeps the rest byte for byte")
+            << QByteArray("; note\r\n[Main]\r\nA = 1 \r\n\r\n[brnv]\r\nSKIN = Black\r\nOther=x\r\n")
+            << QByteArray("; note\r\n[Main]\r\nA = 1 \r\n\r\n[brnv]\r\nSkin=Blue\r\nOther=x\r\n");
+        QTest::newRow("key added to existing section before the blank line")
+            << QByteArray("[BRNV]\nOther=x\n\n[Next]\nB=2\n")
+            << QByteArray("[BRNV]\nOther=x\nSkin=Blue\n\n[Next]\nB=2\n");
+        QTest::newRow("section appended, LF kept")
+            << QByteArray("[Main]\nA=1\n") << QByteArray("[Main]\nA=1\n[BRNV]\nSkin=Blue\n");
+        QTest::newRow("last line without line end")
+            << QByteArray("[Main]\r\nA=1") << QByteArray("[Main]\r\nA=1\r\n[BRNV]\r\nSkin=Blue\r\n");
+        QTest::newRow("section as last line")
+            << QByteArray("[BRNV]") << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
+        QTest::newRow("empty value replaced")
+            << QByteArray("[BRNV]\r\nSkin=\r\n") << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
+    }
+    void write()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QByteArray written = IniFile::writeString(before, QStringLiteral("BRNV"),
+                                                        QStringLiteral("Skin"), QStringLiteral("Blue"));
+        QCOMPARE(written, after);
+        QCOMPARE(IniFile::readString(written, QStringLiteral("BRNV"), QStringLiteral("Skin"), {}),
+                 QStringLiteral("Blue"));
+    }
+
+    void fileRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        QCOMPARE(ColorSchemes::readSetting(folder), QStringLiteral("Blue"));
+        ColorSchemes::saveSetting(folder, QStringLiteral("Silver"));
+        QFile file(folder + QStringLiteral("config.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[BRNV]\r\nSkin=Silver\r\n"));
+        QCOMPARE(ColorSchemes::readSetting(folder), QStringLiteral("Silver"));
+    }
+
+#ifdef Q_OS_UNIX
+    void unwritableFolderRaisesAndKeepsOldFile()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        ColorSchemes::saveSetting(folder, QStringLiteral("Black"));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        try {
+            ColorSchemes::saveSetting(folder, QStringLiteral("Silver"));
+            QFAIL("the write did not fail");
+        } catch (const Error& error) {
+            QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + folder + QStringLiteral("config.ini"));
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(ColorSchemes::readSetting(folder), QStringLiteral("Black"));
+    }
+#endif
+
+    void storedValueSelectsScheme_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("Silver") << "Silver" << "Silver";
+        QTest::newRow("Black") << "Black" << "Black";
+        QTest::newRow("Blue") << "Blue" << "Blue";
+        QTest::newRow("lower silver") << "silver" << "Blue";
+        QTest::newRow("upper BLACK") << "BLACK" << "Blue";
+        QTest::newRow("empty") << "" << "Blue";
+        QTest::newRow("trailing blank") << "Black " << "Blue";
+        QTest::newRow("anything") << "Green" << "Blue";
+    }
+    void storedValueSelectsScheme()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, scheme);
+        QCOMPARE(ColorSchemes::forStoredValue(value).name, scheme);
+    }
+
+    void schemeTable()
+    {
+        struct Row
+        {
+            const ColorScheme& scheme;
+            int index;
+            int r, g, b;
+        };
+        const Row rows[] = {{ColorSchemes::blue(), 0, 164, 195, 235},
+                            {ColorSchemes::black(), 1, 105, 105, 105},
+                            {ColorSchemes::silver(), 2, 170, 174, 181}};
+        for (const Row& row : rows) {
+            QCOMPARE(row.scheme.skinIndex, row.index);
+            QCOMPARE(row.scheme.ribbonName, row.scheme.name);
+            QCOMPARE((std::tuple{row.scheme.red, row.scheme.green, row.scheme.blue}),
+                     (std::tuple{row.r, row.g, row.b}));
+            QCOMPARE(&ColorSchemes::bySkinIndex(row.index), &row.scheme);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
