@@ -21,7 +21,7 @@ Startora::Startora()
 {
     Main_Form = new TMain_Form;
     AddMod_form = new TAddMod_form(Main_Form, Main_Form->VirtualTable1);
-    AboutBox = new TAboutBox(ShortcutTargets::AboutLink);
+    AboutBox = new TAboutBox(ShortcutTargets::AboutLink, Main_Form);
     detalii_form = new Tdetalii_form(Main_Form, Main_Form->VirtualTable1);
 
     Tveriunenoua_form::Hooks hooks;

@@ -1,6 +1,11 @@
 #include "MainFixture.h"
 
+#include "catalogue/TAddMod_form.h"
+#include "catalogue/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
+#include "ui/ColorScheme.h"
+#include "ui/GridFilterProxy.h"
+#include "update/Tveriunenoua_form.h"
 #include "ui/LaunchProgressBar.h"
 #include "ui/ShortcutTargets.h"
 #include "ui/TAboutBox.h"
@@ -11,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>

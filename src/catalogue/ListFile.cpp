@@ -1,0 +1,150 @@
+#include "ListFile.h"
+
+#include "catalogue/VirtualTable.h"
+#include "core/Errors.h"
+#include "core/TextCodec8.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace {
+
+// ";", CR and LF never occur inside a multi-byte character, neither in UTF-8 nor in the trail
+// bytes of the Windows code pages, so lines and fields are split as bytes and decoded one by one.
+Link parseLine(const char* begin, const char* end)
+{
+    Link link;
+    const char* fieldStart = begin;
+    for (int field = 0; field < Link::StoredFieldCount; ++field) {
+        const auto* separator =
+            static_cast<const char*>(std::memchr(fieldStart, ';', std::size_t(end - fieldStart)));
+        if (!separator)
+            break; // whatever follows the last ";" is not a field
+        link.setValue(Link::Field(field),
+                      decode8(QByteArrayView(fieldStart, separator - fieldStart)));
+        fieldStart = separator + 1;
+    }
+    return link;
+}
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The names in path's folder that match path's own name without regard to case, itself included.
+QStringList caseVariants(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QStringList variants;
+    const QStringList entries =
+        info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            variants.append(entry);
+    }
+    return variants;
+}
+
+} // namespace
+
+std::vector<Link> parseListFile(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    // A NUL byte ends the text.
+    if (!bytes.isEmpty()) {
+        if (const void* nul = std::memchr(p, '\0', std::size_t(bytes.size())))
+            end = static_cast<const char*>(nul);
+    }
+
+    std::vector<Link> links;
+    while (p < end) {
+        const char* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
+            ++lineEnd;
+        links.push_back(parseLine(p, lineEnd));
+
+        // CR LF is one line end; LF CR is two, the CR ending an empty line. A line end at the
+        // very end of the text starts no further line.
+        p = lineEnd;
+        if (p < end)
+            p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+    }
+    return links;
+}
+
+QByteArray serializeListFile(const VirtualTable& table)
+{
+    // Sized once: growing a buffer of many megabytes step by step costs more than the encoding.
+    qsizetype size = 0;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        for (int field = 0; field < Link::StoredFieldCount; ++field) {
+            const std::optional<QString>& value = table.link(row).value(Link::Field(field));
+            size += (value ? value->size() : 0) + 1;
+        }
+        size += 2;
+    }
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (int row = 0; row < table.recordCount(); ++row) {
+        const Link& link = table.link(row);
+        for (int field = 0; field < Link::StoredFieldCount; ++field) {
+            // The format has no notation for an absent field; empty is what reads back closest.
+            const std::optional<QString>& value = link.value(Link::Field(field));
+            if (value)
+                bytes += encode8(*value);
+            bytes += ';';
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString findListFile(const QString& path)
+{
+    const QStringList variants = caseVariants(path);
+    if (variants.isEmpty())
+        return path;
+    // The spelling the writer uses wins: it holds what the last close saved, and a
+    // differently spelt copy beside it can only be older.
+    const QDir folder = QFileInfo(path).dir();
+    if (variants.contains(ListFileWrittenName))
+        return folder.filePath(ListFileWrittenName);
+    if (QFileInfo::exists(path))
+        return path;
+    return folder.filePath(variants.first());
+}
+
+void readListFile(const QString& path, VirtualTable& table)
+{
+    QFile file(findListFile(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2")
+                        .arg(nativePath(file.fileName()), file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw Error(QStringLiteral("Cannot read file \"%1\". %2")
+                        .arg(nativePath(file.fileName()), file.errorString()));
+    }
+    table.appendLinks(parseListFile(bytes));
+}
+
+void writeListFile(const QString& path, const VirtualTable& table)
+{
+    const QByteArray bytes = serializeListFile(table);
+    QSaveFile file(path);
+    // The explicit flush works around QTBUG-75077: commit() ignores a failure to write out the
+    // buffered tail, and would put a cut-off file in place of the old one on a full disk.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2")
+                        .arg(nativePath(path), file.errorString()));
+    }
+}

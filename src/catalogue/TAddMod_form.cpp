@@ -1,0 +1,300 @@
+#include "TAddMod_form.h"
+
+#include "catalogue/LinkValidation.h"
+#include "catalogue/VirtualTable.h"
+#include "core/ErrorReport.h"
+#include "ui/SkinMessageBox.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+// Client area; the width holds the group box with a margin of 10 on both sides.
+constexpr int ClientWidth = 483;
+constexpr int ClientHeight = 331;
+constexpr int OwnerOffset = 50;
+
+PathChooser::Answerer& answerer()
+{
+    static PathChooser::Answerer a;
+    return a;
+}
+
+} // namespace
+
+PathChooser::PathChooser(Kind kind, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+{
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("edit"));
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("button"));
+    m_button->setText(QStringLiteral("..."));
+    m_button->setFocusPolicy(Qt::TabFocus);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_button);
+    setFocusProxy(m_edit);
+
+    connect(m_button, &QToolButton::clicked, this,
+            [this] { ErrorReport::guard([this] { choose(); }); });
+}
+
+QString PathChooser::text() const
+{
+    return m_edit->text();
+}
+
+void PathChooser::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+PathChooser::Request PathChooser::request() const
+{
+    const QString current = m_edit->text();
+    if (m_kind == Kind::File)
+        return {Kind::File, QStringLiteral("Open file"), QStringLiteral("All files (*)"), current};
+    // A folder that does not exist would leave the tree nowhere useful.
+    const bool exists = !current.isEmpty() && QFileInfo(current).isDir();
+    return {Kind::Folder, QStringLiteral("Select folder"), QString(), exists ? current : QString()};
+}
+
+void PathChooser::choose()
+{
+    const Request req = request();
+    const QString chosen = answerer() ? answerer()(req) : runDialog(req, this);
+    if (!chosen.isEmpty())
+        m_edit->setText(QDir::toNativeSeparators(chosen));
+}
+
+void PathChooser::setAnswerer(Answerer a)
+{
+    answerer() = std::move(a);
+}
+
+QString PathChooser::runDialog(const Request& request, QWidget* parent)
+{
+    // Qt's own dialogs, so that they are drawn in the program's skin like its other windows.
+    if (request.kind == Kind::File)
+        return QFileDialog::getOpenFileName(parent, request.caption, request.startPath,
+                                            request.filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+    return QFileDialog::getExistingDirectory(parent, request.caption, request.startPath,
+                                             QFileDialog::ShowDirsOnly |
+                                                 QFileDialog::DontUseNativeDialog);
+}
+
+TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_mainWindow(mainWindow)
+    , m_table(table)
+{
+    setObjectName(QStringLiteral("AddMod_form"));
+    setWindowTitle(QStringLiteral("Legatura  Kaldoria"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    spSkinGroupBox1 = new QGroupBox(QStringLiteral("Configurare cale Kaldoria"), this);
+    spSkinGroupBox1->setObjectName(QStringLiteral("spSkinGroupBox1"));
+    spSkinGroupBox1->setGeometry(10, 13, 463, 249);
+
+    spSkinEdit2 = new QLineEdit(spSkinGroupBox1);
+    spSkinEdit2->setObjectName(QStringLiteral("spSkinEdit2"));
+    spSkinEdit1 = new QLineEdit(spSkinGroupBox1);
+    spSkinEdit1->setObjectName(QStringLiteral("spSkinEdit1"));
+    spSkinFileEdit1 = new PathChooser(PathChooser::Kind::File, spSkinGroupBox1);
+    spSkinFileEdit1->setObjectName(QStringLiteral("spSkinFileEdit1"));
+    spSkinDirectoryEdit1 = new PathChooser(PathChooser::Kind::Folder, spSkinGroupBox1);
+    spSkinDirectoryEdit1->setObjectName(QStringLiteral("spSkinDirectoryEdit1"));
+    spSkinDirectoryEdit2 = new PathChooser(PathChooser::Kind::Folder, spSkinGroupBox1);
+    spSkinDirectoryEdit2->setObjectName(QStringLiteral("spSkinDirectoryEdit2"));
+
+    struct Place
+    {
+        QWidget* field;
+        QLineEdit* edit;
+        const char* label;
+        const char* labelName;
+        int left;
+        int top;
+        int width;
+    };
+    const Place places[] = {
+        {spSkinEdit2, spSkinEdit2, "Denumire", "spSkinStdLabel1", 16, 29, 352},
+        {spSkinEdit1, spSkinEdit1, "Versiune", "spSkinStdLabel2", 374, 29, 75},
+        {spSkinFileEdit1, spSkinFileEdit1->lineEdit(), "Cale executabil Kaldoria",
+         "spSkinStdLabel3", 16, 80, 433},
+        {spSkinDirectoryEdit1, spSkinDirectoryEdit1->lineEdit(), "Cale baza de date Kaldoria",
+         "spSkinStdLabel4", 16, 131, 433},
+        {spSkinDirectoryEdit2, spSkinDirectoryEdit2->lineEdit(), "NETDIR", "spSkinStdLabel5", 16,
+         182, 433},
+    };
+    for (const Place& place : places) {
+        const QString text = QString::fromLatin1(place.label);
+        QLabel* label = addLabel(text, place.left, place.top, place.width, place.labelName);
+        label->setBuddy(place.edit);
+        place.field->setGeometry(place.left, place.top + 27, place.width, 18);
+        place.edit->setAccessibleName(text);
+        if (auto* chooser = qobject_cast<PathChooser*>(place.field))
+            chooser->button()->setAccessibleName(QStringLiteral("Alege ") + text);
+    }
+
+    spSkinButton1 =
+        new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("Ok"), this);
+    spSkinButton1->setObjectName(QStringLiteral("spSkinButton1"));
+    spSkinButton1->setGeometry(230, 281, 91, 25);
+    spSkinButton2 = new QPushButton(QIcon(QStringLiteral(":/icons/cancel.svg")),
+                                    QStringLiteral("Cancel"), this);
+    spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
+    spSkinButton2->setGeometry(352, 281, 99, 25);
+    for (QPushButton* button : {spSkinButton1, spSkinButton2}) {
+        button->setAccessibleName(button->text());
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    // Each chooser's "..." button follows its own field.
+    const QList<QWidget*> order = {spSkinButton1,
+                                   spSkinButton2,
+                                   spSkinEdit2,
+                                   spSkinEdit1,
+                                   spSkinFileEdit1->lineEdit(),
+                                   spSkinFileEdit1->button(),
+                                   spSkinDirectoryEdit1->lineEdit(),
+                                   spSkinDirectoryEdit1->button(),
+                                   spSkinDirectoryEdit2->lineEdit(),
+                                   spSkinDirectoryEdit2->button()};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(spSkinButton1, &QPushButton::clicked, this,
+            [this] { ErrorReport::guard([this] { spSkinButton1Click(); }); });
+    connect(spSkinButton2, &QPushButton::clicked, this,
+            [this] { ErrorReport::guard([this] { spSkinButton2Click(); }); });
+}
+
+QLabel* TAddMod_form::addLabel(const QString& text, int left, int top, int width, const char* name)
+{
+    auto* label = new QLabel(text, spSkinGroupBox1);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(left, top, width, 21);
+    return label;
+}
+
+void TAddMod_form::open(bool addMode, const QColor& dialogColor)
+{
+    AddMode = addMode;
+
+    QPalette background = palette();
+    background.setColor(QPalette::Window, dialogColor);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    move(m_mainWindow->frameGeometry().topLeft() + QPoint(OwnerOffset, OwnerOffset));
+
+    // The fields are read before the window appears, so a catalogue that cannot give them
+    // leaves it closed: "Ok" would otherwise add a link the user meant as a change.
+    FormShow();
+
+    if (QWindow* owner = m_mainWindow->windowHandle()) {
+        create();
+        windowHandle()->setTransientParent(owner);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TAddMod_form::FormShow()
+{
+    QString versiune, denumire, caleExe, caleBd, netDir;
+    if (!AddMode) {
+        // The catalogue's own refusal, the one a delete on an empty catalogue shows; edit()
+        // throws it before changing anything.
+        if (m_table->recordCount() == 0)
+            m_table->edit();
+        versiune = currentText(u"Versiunea");
+        denumire = currentText(u"Denumire");
+        caleExe = currentText(u"CALEEXE");
+        caleBd = currentText(u"CaleBD");
+        netDir = currentText(u"NETDIR");
+    }
+
+    m_mainWindow->setEnabled(false);
+    spSkinEdit1->setText(versiune);
+    spSkinEdit2->setText(denumire);
+    spSkinFileEdit1->setText(caleExe);
+    spSkinDirectoryEdit1->setText(caleBd);
+    spSkinDirectoryEdit2->setText(netDir);
+}
+
+QString TAddMod_form::currentText(QStringView field) const
+{
+    // A link read from a short line of the list file lacks its last fields; showing them empty
+    // lets the user complete the link here.
+    const FieldValue value = m_table->fieldByName(field);
+    return value.isNull() ? QString() : value.toString();
+}
+
+void TAddMod_form::FormClose()
+{
+    m_mainWindow->setEnabled(true);
+}
+
+void TAddMod_form::spSkinButton1Click()
+{
+    const LinkValidation::Fields fields{spSkinEdit1->text(), spSkinEdit2->text(),
+                                        spSkinFileEdit1->text(), spSkinDirectoryEdit1->text(),
+                                        spSkinDirectoryEdit2->text()};
+    const QString problem = LinkValidation::firstProblem(fields);
+    if (!problem.isEmpty()) {
+        SkinMessageBox::plain(problem, this);
+        return;
+    }
+
+    if (AddMode)
+        m_table->insert();
+    else
+        m_table->edit();
+    try {
+        m_table->setFieldByName(u"Versiunea", fields.versiune);
+        m_table->setFieldByName(u"Denumire", fields.denumire);
+        m_table->setFieldByName(u"CALEEXE", fields.caleExe);
+        m_table->setFieldByName(u"CaleBD", fields.caleBd);
+        m_table->setFieldByName(u"NETDIR", fields.netDir);
+        m_table->post();
+    } catch (...) {
+        // A half-assigned link must not be posted later by the catalogue's next operation.
+        m_table->cancel();
+        throw;
+    }
+    close();
+}
+
+void TAddMod_form::spSkinButton2Click()
+{
+    close();
+}
+
+void TAddMod_form::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,120 @@
+#include "Tdetalii_form.h"
+
+#include "catalogue/VirtualTable.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+namespace {
+
+constexpr int ClientWidth = 469;
+constexpr int ClientHeight = 96;
+constexpr int LabelHeight = 21;
+constexpr int CaptionLeft = 8;
+constexpr int CaptionWidth = 161;
+constexpr int ValueLeft = 175;
+constexpr int Tops[] = {8, 35, 62};
+
+} // namespace
+
+Tdetalii_form::Tdetalii_form(QWidget* mainWindow, VirtualTable* table)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , m_mainWindow(mainWindow)
+    , m_table(table)
+{
+    setObjectName(QStringLiteral("detalii_form"));
+    setWindowTitle(QStringLiteral("Detalii legatura"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    const QString captions[] = {QStringLiteral("Director Kaldoria.EXE"),
+                                QStringLiteral("Director Baza de Date Kaldoria"),
+                                QStringLiteral("Director NETDIR")};
+    QLabel** captionLabels[] = {&spSkinStdLabel1, &spSkinStdLabel2, &spSkinStdLabel3};
+    QLabel** valueLabels[] = {&spSkinStdLabel4, &spSkinStdLabel5, &spSkinStdLabel6};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* caption = new QLabel(captions[i], this);
+        caption->setObjectName(QStringLiteral("spSkinStdLabel%1").arg(i + 1));
+        caption->setGeometry(CaptionLeft, Tops[i], CaptionWidth, LabelHeight);
+        *captionLabels[i] = caption;
+
+        QLabel* value = new QLabel(this);
+        value->setObjectName(QStringLiteral("spSkinStdLabel%1").arg(i + 4));
+        value->setTextFormat(Qt::PlainText);
+        value->setWordWrap(false);
+        value->setAccessibleName(captions[i]);
+        value->setGeometry(ValueLeft, Tops[i], 0, LabelHeight);
+        caption->setBuddy(value);
+        *valueLabels[i] = value;
+    }
+}
+
+void Tdetalii_form::open(const QColor& dialogColor)
+{
+    QPalette background = palette();
+    background.setColor(QPalette::Window, dialogColor);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    // The labels are filled before the window appears, so a catalogue that cannot give them
+    // leaves it closed.
+    FormShow();
+
+    if (!m_placed) {
+        const QScreen* screen = m_mainWindow->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
+                                            screen->availableGeometry()));
+        m_placed = true;
+    }
+    if (QWindow* owner = m_mainWindow->windowHandle()) {
+        create();
+        windowHandle()->setTransientParent(owner);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tdetalii_form::FormShow()
+{
+    // The catalogue's own refusal, the one a delete on an empty catalogue shows; edit() throws it
+    // before changing anything.
+    if (m_table->recordCount() == 0)
+        m_table->edit();
+    const QString texts[] = {currentText(u"CALEEXE"), currentText(u"CaleBD"),
+                             currentText(u"NETDIR")};
+
+    m_mainWindow->setEnabled(false);
+    QLabel* values[] = {spSkinStdLabel4, spSkinStdLabel5, spSkinStdLabel6};
+    for (int i = 0; i < 3; ++i) {
+        values[i]->setText(texts[i]);
+        // Sized to the text, neither wrapped nor cut short: a long path runs past the edge.
+        values[i]->resize(values[i]->sizeHint().width(), LabelHeight);
+    }
+}
+
+QString Tdetalii_form::currentText(QStringView field) const
+{
+    // A link read from a short line of the list file lacks its last fields; they show empty.
+    const FieldValue value = m_table->fieldByName(field);
+    return value.isNull() ? QString() : value.toString();
+}
+
+void Tdetalii_form::FormClose()
+{
+    m_mainWindow->setEnabled(true);
+}
+
+void Tdetalii_form::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,1 @@
+target_sources(startora_core PRIVATE TextCodec8.h TextCodec8.cpp)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The launcher's files are 8-bit text in the system's encoding: the ANSI code page on Windows,
+// UTF-8 elsewhere. Decoding and encoding round-trip every byte sequence, so a file that is not
+// valid in that encoding is written back exactly as it was read.
+
+// Bytes to text. On UTF-8 systems a byte that is not part of a valid sequence becomes the lone
+// surrogate U+DC00 + byte; a leading byte-order mark is kept as U+FEFF.
+QString decode8(QByteArrayView bytes);
+
+// Text to bytes; the inverse of decode8().
+QByteArray encode8(QStringView text);
+
+// Number of characters: a surrogate pair counts once, and so does an escaped byte.
+qsizetype characterCount(QStringView text);
+
+// The first n characters of text, never splitting a surrogate pair; empty when n <= 0.
+QString leftCharacters(QStringView text, qsizetype n);

@@ -1,0 +1,3 @@
+#include "launch/DatabaseEngine.h"
+
+DatabaseEngine::~DatabaseEngine() = default;

@@ -1,0 +1,3 @@
+#include "launch/LaunchView.h"
+
+LaunchView::~LaunchView() = default;

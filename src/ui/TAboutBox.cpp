@@ -1,0 +1,169 @@
+#include "TAboutBox.h"
+
+#include "core/AppInfo.h"
+#include "core/ErrorReport.h"
+#include "core/Shell.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+#include <QWindow>
+
+namespace {
+
+constexpr int ClientWidth = 298;
+constexpr int ClientHeight = 206;
+constexpr int PictureSize = 48;
+
+QLabel* framedLabel(const QString& text, const char* name, const QRect& place, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(text);
+    label->setGeometry(place);
+    return label;
+}
+
+// The address as people write it: no scheme, no trailing slash.
+QString shownAddress(const QString& address)
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.host().isEmpty())
+        return address;
+    QString shown = url.toDisplayString(QUrl::RemoveScheme).mid(2); // without the leading "//"
+    if (shown.endsWith(u'/'))
+        shown.chop(1);
+    return shown;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
+    , m_owner(owner)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    spPngImageView1 = new QLabel(this);
+    spPngImageView1->setObjectName(QStringLiteral("spPngImageView1"));
+    spPngImageView1->setGeometry(24, 11, PictureSize, PictureSize);
+    spPngImageView1->setPixmap(
+        QIcon(QStringLiteral(":/icons/about.svg")).pixmap(PictureSize, PictureSize));
+    spPngImageView1->setAccessibleName(QStringLiteral("Startora"));
+
+    spSkinLabel1 = framedLabel(QStringLiteral("Product Name Startora"), "spSkinLabel1",
+                               QRect(104, 21, 161, 21), this);
+    spSkinLabel2 =
+        framedLabel(QStringLiteral("Version:"), "spSkinLabel2", QRect(104, 48, 114, 21), this);
+    spSkinLabel4 = framedLabel(AppInfo::OwnVersion, "spSkinLabel4", QRect(224, 48, 41, 21), this);
+
+    spSkinLinkLabel1 = new QLabel(this);
+    spSkinLinkLabel1->setObjectName(QStringLiteral("spSkinLinkLabel1"));
+    spSkinLinkLabel1->setTextFormat(Qt::PlainText);
+    spSkinLinkLabel1->setGeometry(104, 75, 161, 21);
+    spSkinLinkLabel1->setCursor(Qt::PointingHandCursor);
+    spSkinLinkLabel1->installEventFilter(this);
+    setLinkHovered(false);
+    setLinkAddress(linkAddress);
+
+    spSkinButton2 =
+        new QPushButton(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Close"), this);
+    spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
+    spSkinButton2->setAccessibleName(QStringLiteral("Close"));
+    spSkinButton2->setGeometry(207, 173, 75, 25);
+    connect(spSkinButton2, &QPushButton::clicked, this,
+            [this] { ErrorReport::guard([this] { spSkinButton2Click(); }); });
+}
+
+void TAboutBox::open(const QColor& dialogColor)
+{
+    QPalette background = palette();
+    background.setColor(QPalette::Window, dialogColor);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    if (!m_placed) {
+        const QScreen* screen = m_owner ? m_owner->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
+                                            screen->availableGeometry()));
+        m_placed = true;
+    }
+    if (QWindow* owner = m_owner ? m_owner->windowHandle() : nullptr) {
+        create();
+        windowHandle()->setTransientParent(owner);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QString TAboutBox::versionText() const
+{
+    return spSkinLabel4->text();
+}
+
+void TAboutBox::setLinkAddress(const QString& address)
+{
+    m_linkAddress = address;
+    spSkinLinkLabel1->setText(shownAddress(address));
+    spSkinLinkLabel1->setAccessibleName(address);
+}
+
+void TAboutBox::spSkinButton2Click()
+{
+    hide();
+}
+
+void TAboutBox::spSkinLinkLabel1Click()
+{
+    if (!m_linkAddress.isEmpty())
+        shellOpen(m_linkAddress);
+}
+
+void TAboutBox::setLinkHovered(bool hovered)
+{
+    // The label's own sheet, because the skin's sheet would otherwise win over a palette colour.
+    QString sheet = QStringLiteral("text-decoration: underline;");
+    if (hovered)
+        sheet += QStringLiteral(" color: %1;").arg(palette().color(QPalette::Link).name());
+    spSkinLinkLabel1->setStyleSheet(sheet);
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == spSkinLinkLabel1) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            setLinkHovered(true);
+            break;
+        case QEvent::Leave:
+            setLinkHovered(false);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                spSkinLinkLabel1->rect().contains(mouse->position().toPoint()))
+                ErrorReport::guard([this] { spSkinLinkLabel1Click(); });
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

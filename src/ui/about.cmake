@@ -1,0 +1,1 @@
+target_sources(startora_gui PRIVATE TAboutBox.h TAboutBox.cpp)

@@ -1,0 +1,256 @@
+#include "DownloadToFile.h"
+
+#include "UpdateSettings.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+bool curlReady()
+{
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return ready;
+}
+
+struct CurlUrlDeleter
+{
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlStringDeleter
+{
+    void operator()(char* text) const { curl_free(text); }
+};
+struct CurlEasyDeleter
+{
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct CurlMultiDeleter
+{
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
+using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+
+QString urlPart(CURLU* url, CURLUPart part)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK)
+        return {};
+    CurlString owned(text);
+    return QString::fromUtf8(owned.get());
+}
+
+bool isLoopbackHost(QString host)
+{
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (host == QLatin1String("::1"))
+        return true;
+    // curl has already normalised every IPv4 spelling ("127.1", "0x7f.1") to four
+    // decimal parts, so only that form has to be recognised.
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4 || parts.first() != QLatin1String("127"))
+        return false;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const uint value = part.toUInt(&ok, 10);
+        if (!ok || value > 255 || part.isEmpty() || part.size() > 3)
+            return false;
+    }
+    return true;
+}
+
+enum class Scheme
+{
+    Refused,
+    Https,
+    LoopbackHttp
+};
+
+// The address is judged by curl's own parser, the one that will fetch it, so the
+// judgement and the fetch cannot disagree about the host.
+Scheme schemeOf(const QByteArray& url)
+{
+    CurlUrl handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
+        return Scheme::Refused;
+    const QString scheme = urlPart(handle.get(), CURLUPART_SCHEME).toLower();
+    if (scheme == QLatin1String("https"))
+        return Scheme::Https;
+    if (scheme == QLatin1String("http") && isLoopbackHost(urlPart(handle.get(), CURLUPART_HOST)))
+        return Scheme::LoopbackHttp;
+    return Scheme::Refused;
+}
+
+struct Transfer
+{
+    CURL* easy = nullptr;
+    QSaveFile* file = nullptr;
+    qint64 maxBytes = 0;
+    qint64 received = 0;
+};
+
+// Both callbacks are called from C: nothing may be thrown through them, and
+// returning 0 makes curl end the transfer with an error.
+
+// Every response, redirects included, passes here before its body: one that came
+// from an address we would not have asked for ends the transfer unread.
+size_t onHeader(char*, size_t size, size_t count, void* userData) noexcept
+{
+    try {
+        auto* transfer = static_cast<Transfer*>(userData);
+        const char* effective = nullptr;
+        if (curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
+            !effective || schemeOf(QByteArray(effective)) == Scheme::Refused) {
+            return 0;
+        }
+        return size * count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept
+{
+    try {
+        auto* transfer = static_cast<Transfer*>(userData);
+        const qint64 bytes = qint64(size * count);
+        transfer->received += bytes;
+        // A chunked body announces no length, so the cap is also kept as it arrives.
+        if (transfer->maxBytes > 0 && transfer->received > transfer->maxBytes)
+            return 0;
+        if (transfer->file->write(data, bytes) != bytes)
+            return 0;
+        return size * count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool fetch(const QString& url, const QString& targetPath, const DownloadOptions& options)
+{
+    if (!curlReady())
+        return false;
+    const QByteArray address = url.toUtf8();
+    const Scheme scheme = schemeOf(address);
+    if (scheme == Scheme::Refused)
+        return false;
+    if (targetPath.isEmpty() || QFileInfo(targetPath).isDir())
+        return false;
+
+    // The body goes to a temporary file beside the target and replaces it only
+    // when complete; dropping the save file uncommitted removes the temporary.
+    QSaveFile file(targetPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+
+    std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi)
+        return false;
+
+    Transfer transfer{easy.get(), &file, options.maxBytes, 0};
+    const UpdateSettings::Limits limits = UpdateSettings::limits();
+    // From a loopback mirror a redirect may stay on loopback http; the header
+    // check above refuses any other http host it leads to.
+    const char* protocols = scheme == Scheme::Https ? "https" : "http,https";
+
+    CURL* e = easy.get();
+    curl_easy_setopt(e, CURLOPT_URL, address.constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    // Time limits in a worker thread must not rely on signals.
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));
+    if (options.totalLimit.count() > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(options.totalLimit.count()));
+    if (options.maxBytes > 0)
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
+    // A loopback mirror is never reached through a proxy.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Startora");
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+
+    if (curl_multi_add_handle(multi.get(), e) != CURLM_OK)
+        return false;
+    // The multi interface lets an abort be seen within a tenth of a second; the
+    // blocking easy call would look only at its once-a-second progress callback.
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (running) {
+        if (options.abort && options.abort->load())
+            break;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+            break;
+        if (!running) {
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+                if (message->msg == CURLMSG_DONE)
+                    result = message->data.result;
+            }
+            break;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr) != CURLM_OK)
+            break;
+    }
+    curl_multi_remove_handle(multi.get(), e);
+    if (result != CURLE_OK)
+        return false;
+
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299)
+        return false;
+    const char* effective = nullptr;
+    if (curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective ||
+        schemeOf(QByteArray(effective)) == Scheme::Refused) {
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+DownloadOptions DownloadOptions::smallFile()
+{
+    const UpdateSettings::Limits limits = UpdateSettings::limits();
+    DownloadOptions options;
+    options.maxBytes = limits.smallFileMaxBytes;
+    options.totalLimit = limits.smallFileTotal;
+    return options;
+}
+
+bool DownloadToFile(const QString& url, const QString& targetPath,
+                    const DownloadOptions& options) noexcept
+{
+    try {
+        return fetch(url, targetPath, options);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isPermittedUpdateUrl(const QString& url)
+{
+    return curlReady() && schemeOf(url.toUtf8()) != Scheme::Refused;
+}

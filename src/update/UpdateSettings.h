@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+// Every fixed setting of the online update in one table: where the server lies,
+// the names of what is fetched and where it lands, and how long a fetch may take.
+namespace UpdateSettings {
+
+// Server files, relative to the base address.
+inline const QString VersionFileName = QStringLiteral("VER.txt");
+inline const QString KitListFileName = QStringLiteral("Upgrade.txt");
+inline const QString KitServerFolder = QStringLiteral("UPGRADE/");
+
+// Files in the user's temporary folder that receive the two text files.
+inline const QString VersionTempFile = QStringLiteral("BRNVtemp.txt");
+inline const QString KitListTempFile = QStringLiteral("tempVERS.QZ");
+
+// Where a kit is stored: <program folder>/Kit/v.<new version>/<name>.
+inline const QString KitFolderName = QStringLiteral("Kit");
+inline const QString VersionFolderPrefix = QStringLiteral("v.");
+
+// Texts of the upgrade window's activity bar.
+inline const QString DownloadingText = QStringLiteral("Se descarca ");
+inline const QString NothingToDownloadText = QStringLiteral("Nimic de descarcat");
+
+// How long a fetch may take. The version check runs before the main window is
+// first drawn, so a dead or silent server must cost only a few seconds there,
+// while a slow but live download of a large kit file must be allowed to go on.
+struct Limits
+{
+    // Name lookup and connection together.
+    std::chrono::milliseconds connect{5000};
+    // A transfer slower than stallBytesPerSecond for this long has stalled.
+    std::chrono::seconds stall{10};
+    long stallBytesPerSecond = 1;
+    // The whole fetch of the version file or the kit list; kit files have none.
+    std::chrono::milliseconds smallFileTotal{5000};
+    // The version file and the kit list are read whole into memory: a server must
+    // not be able to fill the memory or the disk through them.
+    qint64 smallFileMaxBytes = 64 * 1024;
+};
+
+Limits limits();
+// Tests shorten the limits so a silent server ends a test quickly.
+void setLimits(const Limits& limits);
+
+// The folder address on the update server, ending in "/". Built in from the
+// STARTORA_UPDATE_BASE_URL build setting; tests point it at a local server.
+QString UpdateBaseUrl();
+void setUpdateBaseUrl(const QString& url);
+
+} // namespace UpdateSettings

@@ -1,0 +1,80 @@
+#include "core/Errors.h"
+#include "launch/ConfigNode.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+class TestConfigNode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fieldsSitWhereTheFunctionsLookForThem();
+    void valueHoldsAtMost127Bytes_data();
+    void valueHoldsAtMost127Bytes();
+    void nodeWithoutTerminatorIsNotWellFormed();
+};
+
+void TestConfigNode::fieldsSitWhereTheFunctionsLookForThem()
+{
+    ConfigNode node;
+    node.setName(QStringLiteral("NET DIR"));
+    node.setValue(QStringLiteral("C:\\net"));
+    QCOMPARE(sizeof(node), std::size_t(292));
+
+    QByteArray expected(292, '\0');
+    std::memcpy(expected.data(), "NET DIR", 7);
+    std::memcpy(expected.data() + 162, "C:\\net", 6);
+    QCOMPARE(QByteArray(node.data(), 292), expected);
+
+    // A shorter value clears what the longer one left.
+    node.setValue(QStringLiteral("D:"));
+    QCOMPARE(node.value(), QStringLiteral("D:"));
+    QCOMPARE(QByteArray(node.data() + 162, 8), QByteArray("D:\0\0\0\0\0\0", 8));
+}
+
+void TestConfigNode::valueHoldsAtMost127Bytes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("127") << QString(127, u'a') << true;
+    QTest::newRow("128") << QString(128, u'a') << false;
+    QTest::newRow("126 and a two-byte letter") << QString(126, u'a') + u'\u021B' << false;
+    QTest::newRow("125 and a two-byte letter") << QString(125, u'a') + u'\u021B' << true;
+}
+
+void TestConfigNode::valueHoldsAtMost127Bytes()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, fits);
+
+    QCOMPARE(ConfigNode::fitsValue(value), fits);
+    ConfigNode node;
+    node.setValue(QStringLiteral("before"));
+    if (fits) {
+        node.setValue(value);
+        QCOMPARE(node.value(), value);
+    } else {
+        // Refused whole: nothing is cut, the previous value stays.
+        QVERIFY_THROWS_EXCEPTION(Error, node.setValue(value));
+        QCOMPARE(node.value(), QStringLiteral("before"));
+    }
+    QVERIFY(node.isWellFormed());
+}
+
+void TestConfigNode::nodeWithoutTerminatorIsNotWellFormed()
+{
+    ConfigNode node;
+    QVERIFY(node.isWellFormed());
+    std::memset(node.data() + 162, 'x', 128);
+    QVERIFY(!node.isWellFormed());
+    node.setValue(QStringLiteral("ok"));
+    std::memset(node.data(), 'n', 64);
+    QVERIFY(!node.isWellFormed());
+}
+
+QTEST_GUILESS_MAIN(TestConfigNode)
+#include "tst_confignode.moc"

@@ -1,0 +1,342 @@
+#include "TestServer.h"
+#include "update/DownloadToFile.h"
+#include "update/UpdateSettings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestDownloadToFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void permittedUrl_data();
+    void permittedUrl();
+    void replacesTargetOnlyOnSuccess_data();
+    void replacesTargetOnlyOnSuccess();
+    void unwritableTarget_data();
+    void unwritableTarget();
+    void unreachableServer();
+    void redirects_data();
+    void redirects();
+    void certificateIsVerified();
+    void silentServerEndsAtLimit_data();
+    void silentServerEndsAtLimit();
+    void abortEndsRunningTransfer();
+    void concurrentDownloads();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QDir m_dir;
+    UpdateSettings::Limits m_defaultLimits;
+};
+
+void TestDownloadToFile::init()
+{
+    // A fresh folder for each case, so no case sees another's files.
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temp->isValid());
+    m_dir = QDir(m_temp->path());
+    m_defaultLimits = UpdateSettings::limits();
+}
+
+void TestDownloadToFile::cleanup()
+{
+    UpdateSettings::setLimits(m_defaultLimits);
+}
+
+void TestDownloadToFile::permittedUrl_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("permitted");
+
+    QTest::newRow("https") << "https://updates.example.com/startora/VER.txt" << true;
+    QTest::newRow("https upper case scheme") << "HTTPS://updates.example.com/x" << true;
+    QTest::newRow("http loopback") << "http://127.0.0.1:8080/VER.txt" << true;
+    QTest::newRow("http other loopback") << "http://127.45.6.7/x" << true;
+    QTest::newRow("http short loopback") << "http://127.1/x" << true;
+    QTest::newRow("http localhost") << "http://localhost:1234/x" << true;
+    QTest::newRow("http ::1") << "http://[::1]:1234/x" << true;
+    QTest::newRow("http remote") << "http://updates.example.com/VER.txt" << false;
+    QTest::newRow("http private address") << "http://10.0.0.1/VER.txt" << false;
+    QTest::newRow("http 128.x") << "http://128.0.0.1/x" << false;
+    QTest::newRow("http any address") << "http://0.0.0.0:1234/x" << false;
+    QTest::newRow("http mapped IPv6") << "http://[::ffff:127.0.0.1]:1234/x" << false;
+    QTest::newRow("loopback as subdomain") << "http://127.0.0.1.example.com/x" << false;
+    QTest::newRow("localhost as subdomain") << "http://localhost.example.com/x" << false;
+    QTest::newRow("loopback in user info") << "http://127.0.0.1@example.com/x" << false;
+    QTest::newRow("loopback in fragment") << "http://example.com#@127.0.0.1/x" << false;
+    QTest::newRow("ftp") << "ftp://127.0.0.1/x" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("no scheme") << "127.0.0.1/x" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestDownloadToFile::permittedUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, permitted);
+    QCOMPARE(isPermittedUpdateUrl(url), permitted);
+}
+
+void TestDownloadToFile::replacesTargetOnlyOnSuccess_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("stored");
+
+    const QByteArray binary("a\0b\r\n\xff\r", 7);
+    QTest::newRow("text") << 200 << QByteArray("2.03\r\nmore") << false << qint64(0) << true;
+    QTest::newRow("bytes kept exactly") << 200 << binary << false << qint64(0) << true;
+    QTest::newRow("empty body") << 200 << QByteArray() << false << qint64(0) << true;
+    QTest::newRow("chunked") << 200 << QByteArray(1000, 'c') << true << qint64(0) << true;
+    QTest::newRow("exactly at the cap")
+        << 200 << QByteArray(64, 'x') << false << qint64(64) << true;
+    QTest::newRow("over the cap") << 200 << QByteArray(65, 'x') << false << qint64(64) << false;
+    QTest::newRow("over the cap, chunked")
+        << 200 << QByteArray(1000, 'x') << true << qint64(64) << false;
+    QTest::newRow("not found") << 404 << QByteArray("gone") << false << qint64(0) << false;
+    QTest::newRow("server error") << 500 << QByteArray("oops") << false << qint64(0) << false;
+    QTest::newRow("forbidden") << 403 << QByteArray() << false << qint64(0) << false;
+    QTest::newRow("not modified") << 304 << QByteArray() << false << qint64(0) << false;
+}
+
+void TestDownloadToFile::replacesTargetOnlyOnSuccess()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, chunked);
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, stored);
+
+    TestServer server;
+    QVERIFY(server.isRunning());
+    TestServer::Response response;
+    response.status = status;
+    response.body = body.toStdString();
+    response.chunked = chunked;
+    server.set("/file", response);
+
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    writeFile(target, "older");
+    DownloadOptions options;
+    options.maxBytes = maxBytes;
+
+    QCOMPARE(DownloadToFile(server.baseUrl() + "file", target, options), stored);
+    QCOMPARE(readAll(target), stored ? body : QByteArray("older"));
+    // Neither way is a temporary file left beside the target.
+    QCOMPARE(m_dir.entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("target.txt")});
+}
+
+void TestDownloadToFile::unwritableTarget_data()
+{
+    QTest::addColumn<QString>("relativeTarget");
+    QTest::newRow("missing folder") << "missing/target.txt";
+    QTest::newRow("target is a folder") << "folder";
+    QTest::newRow("folder with trailing separator") << "folder/";
+}
+
+void TestDownloadToFile::unwritableTarget()
+{
+    QFETCH(QString, relativeTarget);
+    TestServer server;
+    server.setBody("/file", "content");
+    QVERIFY(m_dir.mkdir(QStringLiteral("folder")));
+
+    QVERIFY(!DownloadToFile(server.baseUrl() + "file", m_dir.filePath(relativeTarget)));
+    QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("folder"))).isDir());
+    QVERIFY(QDir(m_dir.filePath(QStringLiteral("folder")))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestDownloadToFile::unreachableServer()
+{
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!DownloadToFile(QStringLiteral("http://127.0.0.1:%1/VER.txt").arg(closedPort()), target,
+                            DownloadOptions::smallFile()));
+    QVERIFY2(clock.elapsed() < 2000, "a refused connection fails at once");
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestDownloadToFile::redirects_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("stored");
+
+    // %1 is this server's port.
+    QTest::newRow("to loopback http") << "http://127.0.0.1:%1/final" << true;
+    QTest::newRow("to localhost") << "http://localhost:%1/final" << true;
+    QTest::newRow("relative") << "/final" << true;
+    QTest::newRow("to ftp") << "ftp://127.0.0.1:%1/final" << false;
+    QTest::newRow("to file") << "file:///etc/hostname" << false;
+    QTest::newRow("to http remote") << "http://updates.example.invalid/final" << false;
+    // Both reach this very server, but are not among the loopback names we accept.
+    QTest::newRow("to 0.0.0.0") << "http://0.0.0.0:%1/final" << false;
+    QTest::newRow("to mapped IPv6") << "http://[::ffff:127.0.0.1]:%1/final" << false;
+    QTest::newRow("to itself, forever") << "/start" << false;
+}
+
+void TestDownloadToFile::redirects()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, stored);
+
+    TestServer server;
+    server.setRedirect("/start",
+                       location.replace("%1", QString::number(server.port())).toStdString());
+    server.setBody("/final", "final content");
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    writeFile(target, "older");
+
+    QCOMPARE(DownloadToFile(server.baseUrl() + "start", target, DownloadOptions::smallFile()),
+             stored);
+    QCOMPARE(readAll(target), stored ? QByteArray("final content") : QByteArray("older"));
+}
+
+void TestDownloadToFile::certificateIsVerified()
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        QSKIP("openssl is needed to make a certificate");
+    const QString certificate = m_dir.filePath(QStringLiteral("cert.pem"));
+    const QString key = m_dir.filePath(QStringLiteral("key.pem"));
+    QProcess make;
+    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
+                         "-out", certificate});
+    QVERIFY(make.waitForFinished(30000));
+    QCOMPARE(make.exitCode(), 0);
+
+    TestServer tls(certificate, key);
+    QVERIFY(tls.isRunning());
+    tls.setBody("/VER.txt", "2.03");
+
+    // The server answers a client that does not check; ours must refuse it.
+    httplib::SSLClient unchecked("127.0.0.1", tls.port());
+    unchecked.enable_server_certificate_verification(false);
+    const auto answer = unchecked.Get("/VER.txt");
+    QVERIFY(answer);
+    QCOMPARE(answer->body, std::string("2.03"));
+
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    QVERIFY(!DownloadToFile(tls.baseUrl() + "VER.txt", target));
+    QVERIFY(!QFile::exists(target));
+
+    // Nor does a loopback mirror's redirect get around the check.
+    TestServer plain;
+    plain.setRedirect("/VER.txt", (tls.baseUrl() + "VER.txt").toStdString());
+    QVERIFY(!DownloadToFile(plain.baseUrl() + "VER.txt", target));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestDownloadToFile::silentServerEndsAtLimit_data()
+{
+    QTest::addColumn<bool>("smallFile");
+    QTest::newRow("version file: total limit") << true;
+    QTest::newRow("kit file: stall limit") << false;
+}
+
+void TestDownloadToFile::silentServerEndsAtLimit()
+{
+    QFETCH(bool, smallFile);
+    UpdateSettings::Limits limits;
+    limits.stall = 1s;
+    limits.smallFileTotal = 500ms;
+    if (smallFile)
+        limits.stall = 60s;
+    UpdateSettings::setLimits(limits);
+
+    SilentServer silent;
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!DownloadToFile(silent.baseUrl() + "VER.txt", target,
+                            smallFile ? DownloadOptions::smallFile() : DownloadOptions{}));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestDownloadToFile::abortEndsRunningTransfer()
+{
+    TestServer server;
+    server.setHeld("/big", "never sent");
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    writeFile(target, "older");
+
+    std::atomic<bool> abort{false};
+    DownloadOptions options;
+    options.abort = &abort;
+    std::atomic<bool> result{true};
+    std::thread worker([&] { result = DownloadToFile(server.baseUrl() + "big", target, options); });
+    QTRY_COMPARE(server.waiting(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    abort = true;
+    worker.join();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!result);
+    QCOMPARE(readAll(target), QByteArray("older"));
+}
+
+void TestDownloadToFile::concurrentDownloads()
+{
+    TestServer server;
+    for (int i = 0; i < 4; ++i)
+        server.setBody("/f" + std::to_string(i), std::string(100000, char('a' + i)));
+
+    std::vector<std::thread> threads;
+    std::atomic<int> stored{0};
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            if (DownloadToFile(server.baseUrl() + "f" + QString::number(i),
+                               m_dir.filePath("f" + QString::number(i))))
+                ++stored;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    QCOMPARE(stored.load(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(readAll(m_dir.filePath("f" + QString::number(i))),
+                 QByteArray(100000, char('a' + i)));
+}
+
+QTEST_GUILESS_MAIN(TestDownloadToFile)
+#include "tst_downloadtofile.moc"

@@ -1,0 +1,196 @@
+#include "TestServer.h"
+#include "core/Errors.h"
+#include "update/KitList.h"
+#include "update/UpdateServer.h"
+#include "update/UpdateSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestKitList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void split_data();
+    void split();
+    void plainFileName_data();
+    void plainFileName();
+    void plainFolderName_data();
+    void plainFolderName();
+    void resourceUrl_data();
+    void resourceUrl();
+    void folderPaths_data();
+    void folderPaths();
+    void fetch_data();
+    void fetch();
+    void unreadableFileThrows();
+};
+
+void TestKitList::split_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("one, no break") << "setup.exe" << QStringList{"setup.exe"};
+    QTest::newRow("one, final break adds none") << "setup.exe\r\n" << QStringList{"setup.exe"};
+    QTest::newRow("CR LF") << "a\r\nb\r\nc" << QStringList{"a", "b", "c"};
+    QTest::newRow("LF") << "a\nb\n" << QStringList{"a", "b"};
+    QTest::newRow("CR") << "a\rb\r" << QStringList{"a", "b"};
+    QTest::newRow("mixed") << "a\rb\nc\r\nd" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
+    QTest::newRow("blank line inside") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("blank line at the end") << "a\r\nb\r\n\r\n" << QStringList{"a", "b", ""};
+    QTest::newRow("only a break") << "\n" << QStringList{""};
+    QTest::newRow("starts with a break") << "\r\na" << QStringList{"", "a"};
+    QTest::newRow("nothing trimmed") << " a \t\r\n b" << QStringList{" a \t", " b"};
+}
+
+void TestKitList::split()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QCOMPARE(splitKitList(text), names);
+}
+
+void TestKitList::plainFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+
+    QTest::newRow("file") << "setup.exe" << true;
+    QTest::newRow("spaces and dots") << " kit v2..zip " << true;
+    QTest::newRow("starts with dots") << "..kit" << true;
+    QTest::newRow("non-ASCII") << QString::fromUtf8("actualizare-ă.exe") << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("parent path") << "../x" << false;
+    QTest::newRow("subfolder") << "sub/x" << false;
+    QTest::newRow("backslash") << "sub\\x" << false;
+    QTest::newRow("windows parent") << "..\\x" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("drive") << "C:x" << false;
+    QTest::newRow("stream") << "setup.exe:evil" << false;
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
+    QTest::newRow("tab") << "a\tb" << false;
+    QTest::newRow("DEL") << QString("a") + QChar(0x7f) << false;
+}
+
+void TestKitList::plainFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(isPlainFileName(name), plain);
+}
+
+void TestKitList::plainFolderName_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("plain");
+
+    QTest::newRow("version") << "2.03" << true;
+    QTest::newRow("empty gives v.") << "" << true;
+    QTest::newRow("trailing space") << "2.02 " << true;
+    QTest::newRow("separator") << "2/../../x" << false;
+    QTest::newRow("backslash") << "2\\..\\x" << false;
+    QTest::newRow("colon") << "2:03" << false;
+    QTest::newRow("control") << "2.03\x1b" << false;
+}
+
+void TestKitList::plainFolderName()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, plain);
+    QCOMPARE(isPlainFolderName(version), plain);
+}
+
+void TestKitList::resourceUrl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("url");
+
+    const QString base = QStringLiteral("https://u.example/s/");
+    QTest::newRow("version file") << "VER.txt" << base + "VER.txt";
+    QTest::newRow("space") << "a b.exe" << base + "a%20b.exe";
+    QTest::newRow("slash stays in the segment") << "../x" << base + "..%2Fx";
+    QTest::newRow("query and fragment") << "a?b#c" << base + "a%3Fb%23c";
+    QTest::newRow("percent") << "100%.zip" << base + "100%25.zip";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("ă") << base + "%C4%83";
+}
+
+void TestKitList::resourceUrl()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, url);
+    QCOMPARE(UpdateServer::resourceUrl(QStringLiteral("https://u.example/s/"), name), url);
+    const QString kitUrl = UpdateServer::kitFileUrl(QStringLiteral("https://u.example/s/"), name);
+    QCOMPARE(kitUrl, QString(url).replace(QLatin1String("/s/"), QLatin1String("/s/UPGRADE/")));
+}
+
+void TestKitList::folderPaths_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("versionFolder");
+
+    QTest::newRow("with separator") << "/opt/startora/"
+                                    << "/opt/startora/Kit/v.2.03";
+    QTest::newRow("without separator") << "/opt/startora"
+                                       << "/opt/startora/Kit/v.2.03";
+    QTest::newRow("native separator") << "C:\\Startora\\"
+                                      << "C:\\Startora\\Kit/v.2.03";
+}
+
+void TestKitList::folderPaths()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(QString, versionFolder);
+    QCOMPARE(versionFolderPath(programFolder, QStringLiteral("2.03")), versionFolder);
+    QCOMPARE(kitFilePath(versionFolder, QStringLiteral("setup.exe")), versionFolder + "/setup.exe");
+}
+
+void TestKitList::fetch_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("offline") << false << QByteArray() << false << QStringList{};
+    QTest::newRow("empty file") << true << QByteArray() << true << QStringList{};
+    QTest::newRow("three names") << true << QByteArray("setup.exe\r\nreadme.txt\r\ndata.zip\r\n")
+                                 << true << QStringList{"setup.exe", "readme.txt", "data.zip"};
+    QTest::newRow("over the size cap")
+        << true << QByteArray(UpdateSettings::limits().smallFileMaxBytes + 1, 'a') << false
+        << QStringList{};
+}
+
+void TestKitList::fetch()
+{
+    QFETCH(bool, online);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, fetched);
+    QFETCH(QStringList, names);
+
+    QTemporaryDir temp;
+    TestServer server;
+    server.setBody("/Upgrade.txt", body.toStdString());
+    UpdateSettings::setUpdateBaseUrl(
+        online ? server.baseUrl() : QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()));
+
+    const FetchedKitList kit = fetchKitList(temp.path() + "/");
+    QCOMPARE(kit.fetched, fetched);
+    QCOMPARE(kit.names, names);
+    QCOMPARE(QFile::exists(temp.filePath(QStringLiteral("tempVERS.QZ"))), fetched);
+}
+
+void TestKitList::unreadableFileThrows()
+{
+    QTemporaryDir temp;
+    QVERIFY_THROWS_EXCEPTION(Error, UpdateServer::readFetchedFile(temp.filePath("missing")));
+    QVERIFY_THROWS_EXCEPTION(Error, UpdateServer::readFetchedFile(temp.path()));
+}
+
+QTEST_GUILESS_MAIN(TestKitList)
+#include "tst_kitlist.moc"
