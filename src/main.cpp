@@ -24,11 +24,12 @@ bool displayAvailable()
 int main(int argc, char** argv)
 {
     if (!displayAvailable()) {
-        std::fprintf(stderr,
-                     "Startora needs a graphical display, and none was found (DISPLAY is not set).\n"
-                     "Run it on a desktop, or under a virtual display:\n"
-                     "    xvfb-run -a %s\n",
-                     argc > 0 ? argv[0] : "Startora");
+        std::fprintf(
+            stderr,
+            "Startora needs a graphical display, and none was found (DISPLAY is not set).\n"
+            "Run it on a desktop, or under a virtual display:\n"
+            "    xvfb-run -a %s\n",
+            argc > 0 ? argv[0] : "Startora");
         return 1;
     }
     // The launcher reads no command line: the toolkit gets the program name only.

@@ -27,8 +27,7 @@ public:
 
     // Runs a handler body; whatever it throws goes to the report instead of into
     // the toolkit's event loop, which is not written to let exceptions through.
-    template<typename F>
-    static void guard(F&& body) noexcept
+    template <typename F> static void guard(F&& body) noexcept
     {
         try {
             std::forward<F>(body)();

@@ -31,7 +31,8 @@ QString withSeparator(QString folder)
 // and closed to everyone else.
 bool isPrivateFolder(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(path.constData(), &st) != 0)
         return false;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
@@ -43,7 +44,8 @@ bool isPrivateFolder(const QByteArray& path)
 
 bool isSharedFolder(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(path.constData(), &st) != 0)
         return false;
     return (st.st_mode & S_IWOTH) != 0 || st.st_uid != ::getuid();
@@ -78,8 +80,8 @@ QString tempFolder()
                 return withSeparator(own);
         }
         // Someone else holds that name: keep to the user's own cache folder.
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                              + QStringLiteral("/tmp");
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                              QStringLiteral("/tmp");
         QDir().mkpath(cache);
         ::chmod(QFile::encodeName(cache).constData(), 0700);
         return withSeparator(cache);

@@ -25,10 +25,16 @@ Startora::Startora()
     detalii_form = new Tdetalii_form(Main_Form, Main_Form->VirtualTable1);
 
     Tveriunenoua_form::Hooks hooks;
-    hooks.ownVersion = [] { return AboutBox->versionText(); };
-    hooks.newVersion = [] { return Main_Form->newVersion(); };
+    hooks.ownVersion = [] {
+        return AboutBox->versionText();
+    };
+    hooks.newVersion = [] {
+        return Main_Form->newVersion();
+    };
     hooks.programFolder = Main_Form->ProgramFolder;
-    hooks.closeMainWindow = [] { Main_Form->close(); };
+    hooks.closeMainWindow = [] {
+        Main_Form->close();
+    };
     veriunenoua_form = new Tveriunenoua_form(hooks);
     updateinternet_form = new Tupdateinternet_form;
 }

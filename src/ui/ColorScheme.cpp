@@ -7,9 +7,12 @@ namespace ColorSchemes {
 const std::array<ColorScheme, 3>& all()
 {
     static const std::array<ColorScheme, 3> schemes{{
-        {QStringLiteral("Blue"), QStringLiteral("Blue"), 0, QStringLiteral("Office2007.skn"), 164, 195, 235},
-        {QStringLiteral("Black"), QStringLiteral("Black"), 1, QStringLiteral("Office2007_Dark.skn"), 105, 105, 105},
-        {QStringLiteral("Silver"), QStringLiteral("Silver"), 2, QStringLiteral("FineVector2.skn"), 170, 174, 181},
+        {QStringLiteral("Blue"), QStringLiteral("Blue"), 0, QStringLiteral("Office2007.skn"), 164,
+         195, 235},
+        {QStringLiteral("Black"), QStringLiteral("Black"), 1, QStringLiteral("Office2007_Dark.skn"),
+         105, 105, 105},
+        {QStringLiteral("Silver"), QStringLiteral("Silver"), 2, QStringLiteral("FineVector2.skn"),
+         170, 174, 181},
     }};
     return schemes;
 }

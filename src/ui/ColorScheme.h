@@ -11,7 +11,7 @@ struct ColorScheme
     QString name;       // as stored in config.ini
     QString ribbonName; // the ribbon's palette
     int skinIndex;
-    QString skinFile;   // the skin's style sheet, compiled into the program
+    QString skinFile; // the skin's style sheet, compiled into the program
     int red;
     int green;
     int blue;

@@ -40,14 +40,16 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     if (!hasFilterButton(logicalIndex))
         return;
     painter->save();
-    const QRect button(rect.right() - ButtonWidth - 1, rect.top() + 2, ButtonWidth, rect.height() - 4);
+    const QRect button(rect.right() - ButtonWidth - 1, rect.top() + 2, ButtonWidth,
+                       rect.height() - 4);
     const bool active = m_proxy->hasColumnFilter(logicalIndex);
     const QColor arrow = active ? QColor(0, 90, 200) : palette().color(QPalette::ButtonText);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(arrow);
     const QPointF c = QRectF(button).center();
-    const QPolygonF triangle{{c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
+    const QPolygonF triangle{
+        {c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
     painter->drawPolygon(triangle);
     painter->restore();
 }
@@ -68,8 +70,8 @@ QMenu* GridHeader::filterMenu(int logicalIndex)
         QString caption = value.isEmpty() ? QStringLiteral("(Blanks)") : value;
         QAction* item = menu->addAction(caption.replace(u'&', QStringLiteral("&&")));
         item->setCheckable(true);
-        item->setChecked(m_proxy->hasColumnFilter(logicalIndex)
-                         && m_proxy->columnFilter(logicalIndex) == value);
+        item->setChecked(m_proxy->hasColumnFilter(logicalIndex) &&
+                         m_proxy->columnFilter(logicalIndex) == value);
         connect(item, &QAction::triggered, this, [this, logicalIndex, value] {
             m_proxy->setColumnFilter(logicalIndex, value);
             viewport()->update();
@@ -81,8 +83,8 @@ QMenu* GridHeader::filterMenu(int logicalIndex)
 void GridHeader::mousePressEvent(QMouseEvent* event)
 {
     const int logical = logicalIndexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && logical >= 0
-        && filterButtonRect(logical).contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && logical >= 0 &&
+        filterButtonRect(logical).contains(event->position().toPoint())) {
         m_pressedButton = logical;
         event->accept();
         return;

@@ -26,7 +26,8 @@ std::vector<Line> splitLines(const QByteArray& content)
     for (qsizetype i = 0; i < size; ++i) {
         const char c = content.at(i);
         if (c == '\n' || c == '\r') {
-            const qsizetype endLength = (c == '\r' && i + 1 < size && content.at(i + 1) == '\n') ? 2 : 1;
+            const qsizetype endLength =
+                (c == '\r' && i + 1 < size && content.at(i + 1) == '\n') ? 2 : 1;
             lines.push_back({start, i - start, endLength});
             i += endLength - 1;
             start = i + 1;
@@ -157,8 +158,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const QByteArray updated = writeString(content, section, key, value);
     // flush() first: commit() does not report a failure to write out the buffered tail
     // (QTBUG-75077), and would put a cut-off file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size() || !file.flush()
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size() ||
+        !file.flush() || !file.commit())
         throw Error(QStringLiteral("Unable to write to %1").arg(m_path));
 }
 
@@ -170,7 +171,8 @@ QString IniFile::readString(const QByteArray& content, const QString& section, c
     if (!where.keyLine)
         return defaultValue;
     const Line& line = lines[*where.keyLine];
-    return QString::fromUtf8(entryOf(QByteArrayView(content.constData() + line.begin, line.length))->value);
+    return QString::fromUtf8(
+        entryOf(QByteArrayView(content.constData() + line.begin, line.length))->value);
 }
 
 QByteArray IniFile::writeString(const QByteArray& content, const QString& section,

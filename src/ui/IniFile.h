@@ -18,7 +18,8 @@ public:
 
     // A missing file, section or key gives the default; a key present with an
     // empty value gives the empty string. Never fails.
-    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
 
     // Creates the file, the section and the key when missing. Saved atomically;
     // a failure throws Error "Unable to write to <path>" and leaves the old file.

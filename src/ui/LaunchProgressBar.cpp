@@ -67,9 +67,9 @@ void LaunchProgressBar::paintEvent(QPaintEvent*)
     }
 
     const double peak = xOf(m_peak);
-    painter.fillRect(QRectF(std::min(peak, inner.right() - PeakWidth), inner.top(), PeakWidth,
-                            inner.height()),
-                     PeakColor);
+    painter.fillRect(
+        QRectF(std::min(peak, inner.right() - PeakWidth), inner.top(), PeakWidth, inner.height()),
+        PeakColor);
 
     if (!m_text.isEmpty()) {
         painter.setPen(TextColor);

@@ -8,7 +8,8 @@ namespace ShortcutTargets {
 
 // Web pages
 inline const QString AssistanceDornik = QStringLiteral("https://www.example.com/asistenta/dornik/");
-inline const QString AssistanceVelmora = QStringLiteral("https://www.example.com/asistenta/velmora/");
+inline const QString AssistanceVelmora =
+    QStringLiteral("https://www.example.com/asistenta/velmora/");
 inline const QString TeamSite = QStringLiteral("https://www.example.com/");
 inline const QString ApplicationSite = QStringLiteral("https://kaldoria.example.com/");
 inline const QString ApplicationTeamSite = QStringLiteral("https://www.example.com/kaldoria/");
@@ -32,6 +33,7 @@ inline QString mailTo(const QString& mailbox)
 }
 
 // The maker's slogan, in the footer of the company site's screen tip.
-inline const QString Slogan = QStringLiteral("Soft de contabilitate pentru birouri care lucreaza in fiecare zi");
+inline const QString Slogan =
+    QStringLiteral("Soft de contabilitate pentru birouri care lucreaza in fiecare zi");
 
 } // namespace ShortcutTargets

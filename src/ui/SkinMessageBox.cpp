@@ -48,8 +48,8 @@ QString captionOf(SkinMessageBox::Kind kind)
 } // namespace
 
 SkinMessageBox::SkinMessageBox(const QString& text, Kind kind, Buttons buttons, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_kind(kind)
     , m_buttonSet(buttons)
     , m_result(Result::Cancel)
@@ -72,8 +72,8 @@ SkinMessageBox::SkinMessageBox(const QString& text, Kind kind, Buttons buttons, 
     if (kind != Kind::Plain) {
         m_icon = new QLabel(this);
         m_icon->setObjectName(QStringLiteral("MessageIcon"));
-        const auto pixmap = kind == Kind::Error ? QStyle::SP_MessageBoxCritical
-                                                : QStyle::SP_MessageBoxQuestion;
+        const auto pixmap =
+            kind == Kind::Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxQuestion;
         m_icon->setPixmap(style()->standardIcon(pixmap).pixmap(IconSize, IconSize));
     }
 

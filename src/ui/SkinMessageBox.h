@@ -13,9 +13,25 @@ class SkinMessageBox : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Kind { Plain, Error, Confirmation };
-    enum class Buttons { Ok, YesNo, OkCancel };
-    enum class Result { Ok, Yes, No, Cancel };
+    enum class Kind
+    {
+        Plain,
+        Error,
+        Confirmation
+    };
+    enum class Buttons
+    {
+        Ok,
+        YesNo,
+        OkCancel
+    };
+    enum class Result
+    {
+        Ok,
+        Yes,
+        No,
+        Cancel
+    };
 
     SkinMessageBox(const QString& text, Kind kind, Buttons buttons, QWidget* parent = nullptr);
 

@@ -73,7 +73,9 @@ QPixmap fittedPicture(const QString& resource, int size, qreal ratio)
     QSizeF picture = renderer.defaultSize();
     picture.scale(QSizeF(size, size), Qt::KeepAspectRatio);
     QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF((size - picture.width()) / 2, (size - picture.height()) / 2), picture));
+    renderer.render(
+        &painter,
+        QRectF(QPointF((size - picture.width()) / 2, (size - picture.height()) / 2), picture));
     return pixmap;
 }
 
@@ -95,7 +97,10 @@ public:
         : m_form(form)
     {}
     void setStatusText(const QString& text) override { m_form.setStatusPanelText(0, text); }
-    void setProgressPosition(int position) override { m_form.cxProgressBar1->setPosition(position); }
+    void setProgressPosition(int position) override
+    {
+        m_form.cxProgressBar1->setPosition(position);
+    }
     void setProgressText(const QString& text) override { m_form.cxProgressBar1->setText(text); }
     void showPlainMessage(const QString& text) override { SkinMessageBox::plain(text, &m_form); }
     void startExecutable(const QString& path) override { shellOpen(path); }
@@ -111,8 +116,8 @@ private:
 };
 
 TMain_Form::TMain_Form(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Main_Form"));
     setWindowTitle(AppInfo::MainCaption);
@@ -129,7 +134,8 @@ TMain_Form::TMain_Form(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(ClosingDelayMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { ErrorReport::guard([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { ErrorReport::guard([this] { Timer1Timer(); }); });
 
     m_ribbon = new Ribbon(this);
     m_ribbon->setObjectName(QStringLiteral("Ribbon"));
@@ -220,19 +226,22 @@ void TMain_Form::buildCommands()
         return cmd;
     };
 
-    dxBarButtonFind = command(QStringLiteral("dxBarButtonFind"), QStringLiteral("Adauga legatura Kaldoria"),
-                              QStringLiteral("add-link"), &M::dxBarButtonFindClick);
+    dxBarButtonFind =
+        command(QStringLiteral("dxBarButtonFind"), QStringLiteral("Adauga legatura Kaldoria"),
+                QStringLiteral("add-link"), &M::dxBarButtonFindClick);
     dxBarButtonFind->setKeyTip(QStringLiteral("FD"));
-    dxBarButtonFind->setScreenTip({QStringLiteral("Editare Legaturi"),
-                                   QStringLiteral("Se audauga respectiv modifica legaturile la Kaldoria"),
-                                   {}});
+    dxBarButtonFind->setScreenTip(
+        {QStringLiteral("Editare Legaturi"),
+         QStringLiteral("Se audauga respectiv modifica legaturile la Kaldoria"),
+         {}});
     dxBarButtonReplace = hinted(command(QStringLiteral("dxBarButtonReplace"),
                                         QStringLiteral("Sterge legatura Kaldoria"),
                                         QStringLiteral("delete-link"), &M::dxBarButtonReplaceClick),
                                 QStringLiteral("Sterge legatura Kaldoria"));
-    dxBarLargeButton1 = hinted(command(QStringLiteral("dxBarLargeButton1"), QStringLiteral("Intrare"),
-                                       QStringLiteral("launch"), &M::cxGrid1DBTableView1DblClick),
-                               QStringLiteral("Intrare"));
+    dxBarLargeButton1 =
+        hinted(command(QStringLiteral("dxBarLargeButton1"), QStringLiteral("Intrare"),
+                       QStringLiteral("launch"), &M::cxGrid1DBTableView1DblClick),
+               QStringLiteral("Intrare"));
 
     dxBarLargeButton5 = hinted(command(QStringLiteral("dxBarLargeButton5"),
                                        QStringLiteral("Brisca Norvale Dornik - Asistenta Online"),
@@ -242,24 +251,32 @@ void TMain_Form::buildCommands()
                                        QStringLiteral("Brisca  Velmora - Asistenta Online"),
                                        QStringLiteral("web-assist"), &M::dxBarLargeButton4Click),
                                QStringLiteral("Brisca  Velmora - Asistenta Online"));
-    dxBarLargeButton3 = command(QStringLiteral("dxBarLargeButton3"), QStringLiteral("Salveaza toate firmele"),
-                                QStringLiteral("backup"), &M::dxBarLargeButton3Click);
+    dxBarLargeButton3 =
+        command(QStringLiteral("dxBarLargeButton3"), QStringLiteral("Salveaza toate firmele"),
+                QStringLiteral("backup"), &M::dxBarLargeButton3Click);
     dxBarLargeButton3->setScreenTip(
         {QStringLiteral("Salvare date"), QStringLiteral("salvare date pentru siguranta"), {}});
 
-    dxBarLargeButtonBlueScheme = command(QStringLiteral("dxBarLargeButtonBlueScheme"), QStringLiteral("&Blue"),
-                                         QStringLiteral("scheme-blue"), &M::dxBarLargeButtonBlueSchemeClick);
-    dxBarLargeButtonBlueScheme->setScreenTip({QStringLiteral("Blue"), QStringLiteral("Apply Blue Color Scheme"), {}});
-    dxBarLargeButtonBlackScheme = command(QStringLiteral("dxBarLargeButtonBlackScheme"), QStringLiteral("B&lack"),
-                                          QStringLiteral("scheme-black"), &M::dxBarLargeButtonBlackSchemeClick);
-    dxBarLargeButtonBlackScheme->setScreenTip({QStringLiteral("Black"), QStringLiteral("Apply Black Color Scheme"), {}});
-    dxBarLargeButtonSilverScheme = command(QStringLiteral("dxBarLargeButtonSilverScheme"), QStringLiteral("&Silver"),
-                                           QStringLiteral("scheme-silver"), &M::dxBarLargeButtonSilverSchemeClick);
-    dxBarLargeButtonSilverScheme->setScreenTip({QStringLiteral("Silver"), QStringLiteral("Apply Silver Color Scheme"), {}});
+    dxBarLargeButtonBlueScheme =
+        command(QStringLiteral("dxBarLargeButtonBlueScheme"), QStringLiteral("&Blue"),
+                QStringLiteral("scheme-blue"), &M::dxBarLargeButtonBlueSchemeClick);
+    dxBarLargeButtonBlueScheme->setScreenTip(
+        {QStringLiteral("Blue"), QStringLiteral("Apply Blue Color Scheme"), {}});
+    dxBarLargeButtonBlackScheme =
+        command(QStringLiteral("dxBarLargeButtonBlackScheme"), QStringLiteral("B&lack"),
+                QStringLiteral("scheme-black"), &M::dxBarLargeButtonBlackSchemeClick);
+    dxBarLargeButtonBlackScheme->setScreenTip(
+        {QStringLiteral("Black"), QStringLiteral("Apply Black Color Scheme"), {}});
+    dxBarLargeButtonSilverScheme =
+        command(QStringLiteral("dxBarLargeButtonSilverScheme"), QStringLiteral("&Silver"),
+                QStringLiteral("scheme-silver"), &M::dxBarLargeButtonSilverSchemeClick);
+    dxBarLargeButtonSilverScheme->setScreenTip(
+        {QStringLiteral("Silver"), QStringLiteral("Apply Silver Color Scheme"), {}});
     auto* schemes = new QActionGroup(this);
     schemes->setObjectName(QStringLiteral("ColorSchemeGroup"));
     schemes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (RibbonCommand* cmd : {dxBarLargeButtonBlueScheme, dxBarLargeButtonBlackScheme, dxBarLargeButtonSilverScheme}) {
+    for (RibbonCommand* cmd :
+         {dxBarLargeButtonBlueScheme, dxBarLargeButtonBlackScheme, dxBarLargeButtonSilverScheme}) {
         cmd->setCheckable(true);
         schemes->addAction(cmd);
     }
@@ -267,28 +284,37 @@ void TMain_Form::buildCommands()
 
     dxBarLargeButton6 = command(QStringLiteral("dxBarLargeButton6"), QStringLiteral("Ribbon &Form"),
                                 QStringLiteral("ribbon-form"), &M::dxBarLargeButton6Click);
-    dxBarLargeButton6->setScreenTip({QStringLiteral("Ribbon Form"),
-                                     QStringLiteral("Toggle to display the editor either as a ribbon or normal form"), {}});
-    dxBarLargeButton7 = command(QStringLiteral("dxBarLargeButton7"), QStringLiteral("&Application Button"),
-                                QStringLiteral("application-button"), &M::dxBarLargeButton7Click);
+    dxBarLargeButton6->setScreenTip(
+        {QStringLiteral("Ribbon Form"),
+         QStringLiteral("Toggle to display the editor either as a ribbon or normal form"),
+         {}});
+    dxBarLargeButton7 =
+        command(QStringLiteral("dxBarLargeButton7"), QStringLiteral("&Application Button"),
+                QStringLiteral("application-button"), &M::dxBarLargeButton7Click);
     dxBarLargeButton7->setScreenTip({QStringLiteral("Application Button"),
-                                     QStringLiteral("Toggle to show/hide Application Button"), {}});
+                                     QStringLiteral("Toggle to show/hide Application Button"),
+                                     {}});
     dxBarLargeButton10 = command(QStringLiteral("dxBarLargeButton10"), QStringLiteral("&Visible"),
                                  QStringLiteral("qat-visible"), &M::dxBarLargeButton10Click);
     dxBarLargeButton10->setScreenTip({QStringLiteral("Quick Access Toolbar Visibility"),
-                                      QStringLiteral("Toggle to show/hide Quick Access Toolbar"), {}});
+                                      QStringLiteral("Toggle to show/hide Quick Access Toolbar"),
+                                      {}});
     for (RibbonCommand* cmd : {dxBarLargeButton6, dxBarLargeButton7, dxBarLargeButton10}) {
         cmd->setCheckable(true);
         cmd->setChecked(true);
     }
-    dxBarLargeButton8 = command(QStringLiteral("dxBarLargeButton8"), QStringLiteral("Ab&ove the Ribbon"),
-                                QStringLiteral("qat-above"), &M::dxBarLargeButton8Click);
+    dxBarLargeButton8 =
+        command(QStringLiteral("dxBarLargeButton8"), QStringLiteral("Ab&ove the Ribbon"),
+                QStringLiteral("qat-above"), &M::dxBarLargeButton8Click);
     dxBarLargeButton8->setScreenTip({QStringLiteral("Above the Ribbon"),
-                                     QStringLiteral("Show Quick Access Toolbar above the Ribbon"), {}});
-    dxBarLargeButton9 = command(QStringLiteral("dxBarLargeButton9"), QStringLiteral("B&elow the Ribbon"),
-                                QStringLiteral("qat-below"), &M::dxBarLargeButton9Click);
+                                     QStringLiteral("Show Quick Access Toolbar above the Ribbon"),
+                                     {}});
+    dxBarLargeButton9 =
+        command(QStringLiteral("dxBarLargeButton9"), QStringLiteral("B&elow the Ribbon"),
+                QStringLiteral("qat-below"), &M::dxBarLargeButton9Click);
     dxBarLargeButton9->setScreenTip({QStringLiteral("Below the Ribbon"),
-                                     QStringLiteral("Show Quick Access Toolbar below the Ribbon"), {}});
+                                     QStringLiteral("Show Quick Access Toolbar below the Ribbon"),
+                                     {}});
     auto* positions = new QActionGroup(this);
     positions->setObjectName(QStringLiteral("ToolbarPositionGroup"));
     positions->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -313,15 +339,18 @@ void TMain_Form::buildCommands()
     dxBarButton2 = hinted(command(QStringLiteral("dxBarButton2"), QStringLiteral("Kaldoria"),
                                   QStringLiteral("app-site"), &M::dxBarButton2Click),
                           QStringLiteral("Site-ul Kaldoria"));
-    dxBarLargeButton2 = hinted(command(QStringLiteral("dxBarLargeButton2"), QStringLiteral("Kaldoria - Soft Norvale"),
+    dxBarLargeButton2 = hinted(command(QStringLiteral("dxBarLargeButton2"),
+                                       QStringLiteral("Kaldoria - Soft Norvale"),
                                        QStringLiteral("app-site"), &M::dxBarLargeButton2Click),
                                QStringLiteral("Kaldoria pe site-ul Soft Norvale"));
     dxBarButton16 = command(QStringLiteral("dxBarButton16"), QStringLiteral("Brisca"),
                             QStringLiteral("web"), &M::dxBarButton16Click);
-    dxBarButton16->setScreenTip({QStringLiteral("Brisca"), QStringLiteral("Brisca "), ShortcutTargets::Slogan});
-    dxBarButton11 = hinted(command(QStringLiteral("dxBarButton11"), QStringLiteral("Expertiza contabila"),
-                                   QStringLiteral("web"), &M::dxBarButton11Click),
-                           QStringLiteral("Expertiza contabila"));
+    dxBarButton16->setScreenTip(
+        {QStringLiteral("Brisca"), QStringLiteral("Brisca "), ShortcutTargets::Slogan});
+    dxBarButton11 =
+        hinted(command(QStringLiteral("dxBarButton11"), QStringLiteral("Expertiza contabila"),
+                       QStringLiteral("web"), &M::dxBarButton11Click),
+               QStringLiteral("Expertiza contabila"));
     dxBarButton12 = hinted(command(QStringLiteral("dxBarButton12"), QStringLiteral("BNR"),
                                    QStringLiteral("web"), &M::dxBarButton12Click),
                            QStringLiteral("BNR"));
@@ -329,7 +358,8 @@ void TMain_Form::buildCommands()
     dxBarButton3 = hinted(command(QStringLiteral("dxBarButton3"), QStringLiteral("Adauga"),
                                   QStringLiteral("add-link"), &M::dxBarButtonFindClick),
                           QStringLiteral("Adauga"));
-    dxBarButton9 = hinted(command(QStringLiteral("dxBarButton9"), QStringLiteral("Vizualizare legatura Kaldoria"),
+    dxBarButton9 = hinted(command(QStringLiteral("dxBarButton9"),
+                                  QStringLiteral("Vizualizare legatura Kaldoria"),
                                   QStringLiteral("details"), &M::dxBarButton9Click),
                           QStringLiteral("Vizualizare legatura Kaldoria"));
     dxBarButton7 = hinted(command(QStringLiteral("dxBarButton7"), QStringLiteral("Despre"),
@@ -338,7 +368,8 @@ void TMain_Form::buildCommands()
     dxBarButtonExit = hinted(command(QStringLiteral("dxBarButtonExit"), QStringLiteral("E&xit"),
                                      QStringLiteral("exit"), &M::dxBarButtonExitClick),
                              QStringLiteral("Exit"));
-    dxBarButtonExit->setScreenTip({QStringLiteral("Exit"), QStringLiteral("Closes the application"), {}});
+    dxBarButtonExit->setScreenTip(
+        {QStringLiteral("Exit"), QStringLiteral("Closes the application"), {}});
     dxBarButtonExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     dxBarButtonExit->setShortcutContext(Qt::WindowShortcut);
     addAction(dxBarButtonExit);
@@ -403,10 +434,13 @@ void TMain_Form::buildRibbon()
 
     m_ribbon->setHelpButtonScreenTip(
         {QStringLiteral("Help Button"),
-         QStringLiteral("This button is displayed when its OnHelpButtonClick event handler is assigned."), {}});
+         QStringLiteral(
+             "This button is displayed when its OnHelpButtonClick event handler is assigned."),
+         {}});
     connect(m_ribbon, &Ribbon::helpButtonClicked, this,
             [this] { ErrorReport::guard([this] { RibbonHelpButtonClick(); }); });
-    connect(m_ribbon, &Ribbon::resized, this, [this] { ErrorReport::guard([this] { RibbonResize(); }); });
+    connect(m_ribbon, &Ribbon::resized, this,
+            [this] { ErrorReport::guard([this] { RibbonResize(); }); });
 }
 
 void TMain_Form::buildGrid()
@@ -446,16 +480,21 @@ void TMain_Form::buildGrid()
                 VirtualTable1->setCurrentRow(DataSource1->mapToSource(current).row());
                 m_syncingRow = false;
             });
-    connect(VirtualTable1, &VirtualTable::currentRowChanged, this, [this] { syncCurrentRowToGrid(); });
-    connect(DataSource1, &QAbstractItemModel::layoutChanged, this, [this] { syncCurrentRowToGrid(); });
-    connect(DataSource1, &QAbstractItemModel::rowsInserted, this, [this] { syncCurrentRowToGrid(); });
-    connect(DataSource1, &QAbstractItemModel::rowsRemoved, this, [this] { syncCurrentRowToGrid(); });
+    connect(VirtualTable1, &VirtualTable::currentRowChanged, this,
+            [this] { syncCurrentRowToGrid(); });
+    connect(DataSource1, &QAbstractItemModel::layoutChanged, this,
+            [this] { syncCurrentRowToGrid(); });
+    connect(DataSource1, &QAbstractItemModel::rowsInserted, this,
+            [this] { syncCurrentRowToGrid(); });
+    connect(DataSource1, &QAbstractItemModel::rowsRemoved, this,
+            [this] { syncCurrentRowToGrid(); });
     connect(cxGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ErrorReport::guard([&] { gridContextMenu(pos); }); });
 
     dxRibbonPopupMenu1 = new QMenu(this);
     dxRibbonPopupMenu1->setObjectName(QStringLiteral("dxRibbonPopupMenu1"));
-    for (RibbonCommand* cmd : {dxBarLargeButton1, dxBarButton3, Modifica1, dxBarButton15, dxBarButton9})
+    for (RibbonCommand* cmd :
+         {dxBarLargeButton1, dxBarButton3, Modifica1, dxBarButton15, dxBarButton9})
         dxRibbonPopupMenu1->addAction(cmd);
 }
 
@@ -522,12 +561,12 @@ void TMain_Form::syncCurrentRowToGrid()
     if (m_syncingRow)
         return;
     const int row = VirtualTable1->currentRow();
-    const QModelIndex proxyIndex = row < 0 ? QModelIndex()
-                                           : DataSource1->mapFromSource(VirtualTable1->index(row, 1));
+    const QModelIndex proxyIndex =
+        row < 0 ? QModelIndex() : DataSource1->mapFromSource(VirtualTable1->index(row, 1));
     m_syncingRow = true;
     if (proxyIndex.isValid()) {
-        cxGrid1->selectionModel()->setCurrentIndex(
-            proxyIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        cxGrid1->selectionModel()->setCurrentIndex(proxyIndex, QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
         cxGrid1->scrollTo(proxyIndex);
     } else {
         cxGrid1->selectionModel()->clearCurrentIndex();
@@ -575,8 +614,8 @@ void TMain_Form::Timer1Timer()
 
 void TMain_Form::FormShow()
 {
-    const VersionCheckResult result = checkVersion(
-        OsServices::tempFolder(), AboutBox->versionText(), [this](bool fetched) {
+    const VersionCheckResult result =
+        checkVersion(OsServices::tempFolder(), AboutBox->versionText(), [this](bool fetched) {
             image4->setVisible(fetched);
             image5->setVisible(!fetched);
         });
@@ -754,7 +793,8 @@ bool TMain_Form::eventFilter(QObject* watched, QEvent* event)
     if (watched == cxGrid1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->key() == Qt::Key_Delete && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        if (key->key() == Qt::Key_Delete &&
+            (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
             ErrorReport::guard([this] { gridDeleteKey(); });
             return true;
         }
@@ -777,9 +817,9 @@ void TMain_Form::gridDeleteKey()
 {
     if (VirtualTable1->recordCount() == 0)
         return;
-    const auto answer = SkinMessageBox::show(QStringLiteral("Delete record?"),
-                                             SkinMessageBox::Kind::Confirmation,
-                                             SkinMessageBox::Buttons::OkCancel, this);
+    const auto answer =
+        SkinMessageBox::show(QStringLiteral("Delete record?"), SkinMessageBox::Kind::Confirmation,
+                             SkinMessageBox::Buttons::OkCancel, this);
     if (answer == SkinMessageBox::Result::Ok)
         VirtualTable1->deleteCurrent();
 }
@@ -816,8 +856,8 @@ void TMain_Form::dxBarButton1Click()
 
 void TMain_Form::dxBarButtonReplaceClick()
 {
-    if (SkinMessageBox::confirm(QStringLiteral("Esti sigur ca doresti sa stergi ?"), this)
-        == SkinMessageBox::Result::Yes)
+    if (SkinMessageBox::confirm(QStringLiteral("Esti sigur ca doresti sa stergi ?"), this) ==
+        SkinMessageBox::Result::Yes)
         VirtualTable1->deleteCurrent();
 }
 
@@ -900,5 +940,6 @@ void TMain_Form::dxBarLargeButton3Click()
     if (OsServices::fileExists(tool))
         shellOpen(tool);
     else
-        SkinMessageBox::error(QStringLiteral("Acest modul este optional. Contactati producatorul "), this);
+        SkinMessageBox::error(QStringLiteral("Acest modul este optional. Contactati producatorul "),
+                              this);
 }

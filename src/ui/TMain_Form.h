@@ -106,9 +106,9 @@ public:
     QString newVersion() const { return m_newVersion; }
 
     // Commands, named after their components.
-    RibbonCommand* dxBarButtonFind = nullptr;      // "Adauga legatura Kaldoria"
-    RibbonCommand* dxBarButtonReplace = nullptr;   // "Sterge legatura Kaldoria"
-    RibbonCommand* dxBarLargeButton1 = nullptr;    // "Intrare"
+    RibbonCommand* dxBarButtonFind = nullptr;    // "Adauga legatura Kaldoria"
+    RibbonCommand* dxBarButtonReplace = nullptr; // "Sterge legatura Kaldoria"
+    RibbonCommand* dxBarLargeButton1 = nullptr;  // "Intrare"
     RibbonCommand* dxBarLargeButton5 = nullptr;
     RibbonCommand* dxBarLargeButton4 = nullptr;
     RibbonCommand* dxBarLargeButton3 = nullptr;
@@ -120,21 +120,21 @@ public:
     RibbonCommand* dxBarLargeButton10 = nullptr;
     RibbonCommand* dxBarLargeButton8 = nullptr;
     RibbonCommand* dxBarLargeButton9 = nullptr;
-    RibbonCommand* dxBarButton1 = nullptr;         // "&About"
-    RibbonCommand* dxBarButton5 = nullptr;         // "E-mail"
-    RibbonCommand* dxBarButton4 = nullptr;         // "Suport"
+    RibbonCommand* dxBarButton1 = nullptr; // "&About"
+    RibbonCommand* dxBarButton5 = nullptr; // "E-mail"
+    RibbonCommand* dxBarButton4 = nullptr; // "Suport"
     RibbonCommand* dxBarButton6 = nullptr;
     RibbonCommand* dxBarButton2 = nullptr;
     RibbonCommand* dxBarLargeButton2 = nullptr;
     RibbonCommand* dxBarButton16 = nullptr;
     RibbonCommand* dxBarButton11 = nullptr;
     RibbonCommand* dxBarButton12 = nullptr;
-    RibbonCommand* dxBarButton3 = nullptr;         // "Adauga"
-    RibbonCommand* dxBarButton9 = nullptr;         // "Vizualizare legatura Kaldoria"
-    RibbonCommand* dxBarButton7 = nullptr;         // "Despre"
-    RibbonCommand* dxBarButtonExit = nullptr;      // "E&xit"
-    RibbonCommand* Modifica1 = nullptr;            // "Modifica"
-    RibbonCommand* dxBarButton15 = nullptr;        // "Sterge"
+    RibbonCommand* dxBarButton3 = nullptr;    // "Adauga"
+    RibbonCommand* dxBarButton9 = nullptr;    // "Vizualizare legatura Kaldoria"
+    RibbonCommand* dxBarButton7 = nullptr;    // "Despre"
+    RibbonCommand* dxBarButtonExit = nullptr; // "E&xit"
+    RibbonCommand* Modifica1 = nullptr;       // "Modifica"
+    RibbonCommand* dxBarButton15 = nullptr;   // "Sterge"
 
 Q_SIGNALS:
     // The window closed and saved: the program ends.

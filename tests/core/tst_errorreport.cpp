@@ -15,17 +15,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter gets a stop") << "File access denied" << "File access denied.";
-        QTest::newRow("empty stays empty") << "" << "";
-        QTest::newRow("stop kept single") << "Done." << "Done.";
+        QTest::newRow("letter gets a stop") << "File access denied"
+                                            << "File access denied.";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("stop kept single") << "Done."
+                                          << "Done.";
         // Characters that sort at or before "." get nothing added.
-        QTest::newRow("blank end") << "producatorul " << "producatorul ";
-        QTest::newRow("dash end") << "a-" << "a-";
-        QTest::newRow("comma end") << "a," << "a,";
-        QTest::newRow("bang end") << "corecta!" << "corecta!";
-        QTest::newRow("slash end") << "C:/" << "C:/.";
-        QTest::newRow("question end") << "stergi ?" << "stergi ?.";
-        QTest::newRow("digit end") << "code 5" << "code 5.";
+        QTest::newRow("blank end") << "producatorul "
+                                   << "producatorul ";
+        QTest::newRow("dash end") << "a-"
+                                  << "a-";
+        QTest::newRow("comma end") << "a,"
+                                   << "a,";
+        QTest::newRow("bang end") << "corecta!"
+                                  << "corecta!";
+        QTest::newRow("slash end") << "C:/"
+                                   << "C:/.";
+        QTest::newRow("question end") << "stergi ?"
+                                      << "stergi ?.";
+        QTest::newRow("digit end") << "code 5"
+                                   << "code 5.";
         QTest::newRow("dataset error")
             << "VirtualTable1: Cannot perform this operation on an empty dataset"
             << "VirtualTable1: Cannot perform this operation on an empty dataset.";

@@ -19,10 +19,12 @@ private Q_SLOTS:
     {
         const QString folder = OsServices::programFolder();
         QVERIFY(folder.endsWith(QDir::separator()));
-        QCOMPARE(QDir(folder).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+        QCOMPARE(QDir(folder).canonicalPath(),
+                 QDir(QCoreApplication::applicationDirPath()).canonicalPath());
 
         OsServices::setProgramFolderOverride(QStringLiteral("/some/where"));
-        QCOMPARE(OsServices::programFolder(), QDir::toNativeSeparators(QStringLiteral("/some/where/")));
+        QCOMPARE(OsServices::programFolder(),
+                 QDir::toNativeSeparators(QStringLiteral("/some/where/")));
         OsServices::setProgramFolderOverride({});
     }
 
@@ -49,8 +51,9 @@ private Q_SLOTS:
 
     void relativePathsUseSystemSeparator()
     {
-        QCOMPARE(OsServices::joinRelative({QStringLiteral("FULLSAVE"), QStringLiteral("FULLSAVE.exe")}),
-                 QStringLiteral("FULLSAVE") + QDir::separator() + QStringLiteral("FULLSAVE.exe"));
+        QCOMPARE(
+            OsServices::joinRelative({QStringLiteral("FULLSAVE"), QStringLiteral("FULLSAVE.exe")}),
+            QStringLiteral("FULLSAVE") + QDir::separator() + QStringLiteral("FULLSAVE.exe"));
     }
 
 #ifdef Q_OS_UNIX
@@ -66,7 +69,8 @@ private Q_SLOTS:
         QVERIFY(temp.endsWith(QDir::separator()));
         QVERIFY(temp.startsWith(shared.path()));
         QVERIFY(temp != shared.path() + QDir::separator());
-        struct stat st {};
+        struct stat st
+        {};
         QCOMPARE(::lstat(QFile::encodeName(temp).constData(), &st), 0);
         QVERIFY(S_ISDIR(st.st_mode));
         QCOMPARE(st.st_uid, ::getuid());
@@ -95,7 +99,8 @@ private Q_SLOTS:
         QTemporaryDir own;
         QVERIFY(::chmod(QFile::encodeName(own.path()).constData(), 0700) == 0);
         qputenv("TMPDIR", own.path().toLocal8Bit());
-        QCOMPARE(OsServices::tempFolder(), QDir::toNativeSeparators(own.path()) + QDir::separator());
+        QCOMPARE(OsServices::tempFolder(),
+                 QDir::toNativeSeparators(own.path()) + QDir::separator());
         qunsetenv("TMPDIR");
     }
 #endif

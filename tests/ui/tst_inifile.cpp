@@ -25,7 +25,8 @@ private Q_SLOTS:
         QTest::newRow("plain") << QByteArray("[BRNV]\r\nSkin=Silver\r\n") << "Silver";
         QTest::newRow("no line end") << QByteArray("[BRNV]\nSkin=Black") << "Black";
         QTest::newRow("other case") << QByteArray("[brnv]\nskin=Black\n") << "Black";
-        QTest::newRow("blanks around") << QByteArray("  [ BRNV ]  \n  Skin  =  Silver  \n") << "Silver";
+        QTest::newRow("blanks around")
+            << QByteArray("  [ BRNV ]  \n  Skin  =  Silver  \n") << "Silver";
         QTest::newRow("empty value") << QByteArray("[BRNV]\nSkin=\n") << "";
         QTest::newRow("quoted value") << QByteArray("[BRNV]\nSkin=\"Black\"\n") << "Black";
         QTest::newRow("value case kept") << QByteArray("[BRNV]\nSkin=silver\n") << "silver";
@@ -62,7 +63,8 @@ private Q_SLOTS:
         QTest::newRow("section appended, LF kept")
             << QByteArray("[Main]\nA=1\n") << QByteArray("[Main]\nA=1\n[BRNV]\nSkin=Blue\n");
         QTest::newRow("last line without line end")
-            << QByteArray("[Main]\r\nA=1") << QByteArray("[Main]\r\nA=1\r\n[BRNV]\r\nSkin=Blue\r\n");
+            << QByteArray("[Main]\r\nA=1")
+            << QByteArray("[Main]\r\nA=1\r\n[BRNV]\r\nSkin=Blue\r\n");
         QTest::newRow("section as last line")
             << QByteArray("[BRNV]") << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
         QTest::newRow("empty value replaced")
@@ -72,8 +74,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
-        const QByteArray written = IniFile::writeString(before, QStringLiteral("BRNV"),
-                                                        QStringLiteral("Skin"), QStringLiteral("Blue"));
+        const QByteArray written = IniFile::writeString(
+            before, QStringLiteral("BRNV"), QStringLiteral("Skin"), QStringLiteral("Blue"));
         QCOMPARE(written, after);
         QCOMPARE(IniFile::readString(written, QStringLiteral("BRNV"), QStringLiteral("Skin"), {}),
                  QStringLiteral("Blue"));
@@ -104,7 +106,8 @@ private Q_SLOTS:
             ColorSchemes::saveSetting(folder, QStringLiteral("Silver"));
             QFAIL("the write did not fail");
         } catch (const Error& error) {
-            QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + folder + QStringLiteral("config.ini"));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Unable to write to ") + folder + QStringLiteral("config.ini"));
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(ColorSchemes::readSetting(folder), QStringLiteral("Black"));
@@ -115,14 +118,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("scheme");
-        QTest::newRow("Silver") << "Silver" << "Silver";
-        QTest::newRow("Black") << "Black" << "Black";
-        QTest::newRow("Blue") << "Blue" << "Blue";
-        QTest::newRow("lower silver") << "silver" << "Blue";
-        QTest::newRow("upper BLACK") << "BLACK" << "Blue";
-        QTest::newRow("empty") << "" << "Blue";
-        QTest::newRow("trailing blank") << "Black " << "Blue";
-        QTest::newRow("anything") << "Green" << "Blue";
+        QTest::newRow("Silver") << "Silver"
+                                << "Silver";
+        QTest::newRow("Black") << "Black"
+                               << "Black";
+        QTest::newRow("Blue") << "Blue"
+                              << "Blue";
+        QTest::newRow("lower silver") << "silver"
+                                      << "Blue";
+        QTest::newRow("upper BLACK") << "BLACK"
+                                     << "Blue";
+        QTest::newRow("empty") << ""
+                               << "Blue";
+        QTest::newRow("trailing blank") << "Black "
+                                        << "Blue";
+        QTest::newRow("anything") << "Green"
+                                  << "Blue";
     }
     void storedValueSelectsScheme()
     {

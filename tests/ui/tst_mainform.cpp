@@ -5,10 +5,10 @@
 #include "catalogue/VirtualTable.h"
 #include "ui/ColorScheme.h"
 #include "ui/GridFilterProxy.h"
-#include "update/Tveriunenoua_form.h"
 #include "ui/LaunchProgressBar.h"
 #include "ui/ShortcutTargets.h"
 #include "ui/TAboutBox.h"
+#include "update/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
 
@@ -84,10 +84,12 @@ private Q_SLOTS:
     {
         MainFixture f;
         f.start();
-        QVERIFY(Main_Form && AddMod_form && AboutBox && detalii_form && veriunenoua_form
-                && updateinternet_form);
-        const QList<QWidget*> windows{Main_Form, AddMod_form, AboutBox, detalii_form, veriunenoua_form};
-        const QStringList names{"Main_Form", "AddMod_form", "AboutBox", "detalii_form", "veriunenoua_form"};
+        QVERIFY(Main_Form && AddMod_form && AboutBox && detalii_form && veriunenoua_form &&
+                updateinternet_form);
+        const QList<QWidget*> windows{Main_Form, AddMod_form, AboutBox, detalii_form,
+                                      veriunenoua_form};
+        const QStringList names{"Main_Form", "AddMod_form", "AboutBox", "detalii_form",
+                                "veriunenoua_form"};
         const QStringList captions{"Kaldor Launch Norvale Edition", "Legatura  Kaldoria", "About",
                                    "Detalii legatura", "  Versiune Noua"};
         for (int i = 0; i < windows.size(); ++i) {
@@ -102,8 +104,9 @@ private Q_SLOTS:
     {
         MainFixture f;
         // Read under any case of its name; lines come back sorted, CR LF, every field ended.
-        f.writeFile(QStringLiteral("Setup.dat"),
-                    "B;9.0;D:\\B;D:\\b.exe;D:\\Net;\r\nA;10.1;D:\\A;D:\\a.exe;D:\\Net;\nC;8.5;x;y;z;\r");
+        f.writeFile(
+            QStringLiteral("Setup.dat"),
+            "B;9.0;D:\\B;D:\\b.exe;D:\\Net;\r\nA;10.1;D:\\A;D:\\a.exe;D:\\Net;\nC;8.5;x;y;z;\r");
         f.start();
         QCOMPARE(Main_Form->VirtualTable1->recordCount(), 3);
         addLink(QStringLiteral("9.5"), QStringLiteral("D"));
@@ -137,8 +140,8 @@ private Q_SLOTS:
         Main_Form->VirtualTable1->deleteCurrent();
         Main_Form->close();
         QVERIFY(Main_Form->isVisible());
-        QCOMPARE(f.reports, QStringList{QStringLiteral("Unable to write to ") + f.folder
-                                        + QStringLiteral("config.ini.")});
+        QCOMPARE(f.reports, QStringList{QStringLiteral("Unable to write to ") + f.folder +
+                                        QStringLiteral("config.ini.")});
         // The list was not touched.
         QCOMPARE(f.readFile(QStringLiteral("Setup.dat")), QByteArray("A;1;a;b;c;\r\n"));
     }
@@ -218,16 +221,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("down");
         QTest::addColumn<int>("skin");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("Silver") << QByteArray("[BRNV]\r\nSkin=Silver\r\n") << "dxBarLargeButtonSilverScheme" << 2
+        QTest::newRow("Silver") << QByteArray("[BRNV]\r\nSkin=Silver\r\n")
+                                << "dxBarLargeButtonSilverScheme" << 2
                                 << QByteArray("[BRNV]\r\nSkin=Silver\r\n");
-        QTest::newRow("Black, other case") << QByteArray("[brnv]\nSKIN=Black\n[Other]\nX=1\n")
-                                           << "dxBarLargeButtonBlackScheme" << 1
-                                           << QByteArray("[brnv]\nSkin=Black\n[Other]\nX=1\n");
-        QTest::newRow("silver lower case") << QByteArray("[BRNV]\r\nSkin=silver\r\n")
-                                           << "dxBarLargeButtonBlueScheme" << 0
-                                           << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
-        QTest::newRow("empty") << QByteArray("[BRNV]\r\nSkin=\r\n") << "dxBarLargeButtonBlueScheme" << 0
-                               << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
+        QTest::newRow("Black, other case")
+            << QByteArray("[brnv]\nSKIN=Black\n[Other]\nX=1\n") << "dxBarLargeButtonBlackScheme"
+            << 1 << QByteArray("[brnv]\nSkin=Black\n[Other]\nX=1\n");
+        QTest::newRow("silver lower case")
+            << QByteArray("[BRNV]\r\nSkin=silver\r\n") << "dxBarLargeButtonBlueScheme" << 0
+            << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
+        QTest::newRow("empty") << QByteArray("[BRNV]\r\nSkin=\r\n") << "dxBarLargeButtonBlueScheme"
+                               << 0 << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
     }
     void schemeSurvivesRestart()
     {
@@ -241,7 +245,8 @@ private Q_SLOTS:
         auto* command = Main_Form->findChild<RibbonCommand*>(down);
         QVERIFY(command && command->isChecked());
         QCOMPARE(Skins::instance().skinIndex(), skin);
-        QCOMPARE(Main_Form->ribbon()->colorSchemeName(), ColorSchemes::bySkinIndex(skin).ribbonName);
+        QCOMPARE(Main_Form->ribbon()->colorSchemeName(),
+                 ColorSchemes::bySkinIndex(skin).ribbonName);
         QVERIFY(f.closeMain());
         QCOMPARE(f.readFile(QStringLiteral("config.ini")), written);
     }
@@ -349,16 +354,29 @@ private Q_SLOTS:
         MainFixture f;
         f.start();
         Ribbon* ribbon = Main_Form->ribbon();
-        const QList<RibbonCommand*> ribbonCommands{
-            Main_Form->dxBarButtonFind, Main_Form->dxBarButtonReplace, Main_Form->dxBarLargeButton1,
-            Main_Form->dxBarLargeButton5, Main_Form->dxBarLargeButton4, Main_Form->dxBarLargeButton3,
-            Main_Form->dxBarLargeButtonBlueScheme, Main_Form->dxBarLargeButtonBlackScheme,
-            Main_Form->dxBarLargeButtonSilverScheme, Main_Form->dxBarLargeButton6,
-            Main_Form->dxBarLargeButton7, Main_Form->dxBarLargeButton10, Main_Form->dxBarLargeButton8,
-            Main_Form->dxBarLargeButton9, Main_Form->dxBarButton1, Main_Form->dxBarButton5,
-            Main_Form->dxBarButton4, Main_Form->dxBarButton6, Main_Form->dxBarButton2,
-            Main_Form->dxBarLargeButton2, Main_Form->dxBarButton16, Main_Form->dxBarButton11,
-            Main_Form->dxBarButton12};
+        const QList<RibbonCommand*> ribbonCommands{Main_Form->dxBarButtonFind,
+                                                   Main_Form->dxBarButtonReplace,
+                                                   Main_Form->dxBarLargeButton1,
+                                                   Main_Form->dxBarLargeButton5,
+                                                   Main_Form->dxBarLargeButton4,
+                                                   Main_Form->dxBarLargeButton3,
+                                                   Main_Form->dxBarLargeButtonBlueScheme,
+                                                   Main_Form->dxBarLargeButtonBlackScheme,
+                                                   Main_Form->dxBarLargeButtonSilverScheme,
+                                                   Main_Form->dxBarLargeButton6,
+                                                   Main_Form->dxBarLargeButton7,
+                                                   Main_Form->dxBarLargeButton10,
+                                                   Main_Form->dxBarLargeButton8,
+                                                   Main_Form->dxBarLargeButton9,
+                                                   Main_Form->dxBarButton1,
+                                                   Main_Form->dxBarButton5,
+                                                   Main_Form->dxBarButton4,
+                                                   Main_Form->dxBarButton6,
+                                                   Main_Form->dxBarButton2,
+                                                   Main_Form->dxBarLargeButton2,
+                                                   Main_Form->dxBarButton16,
+                                                   Main_Form->dxBarButton11,
+                                                   Main_Form->dxBarButton12};
         for (RibbonCommand* cmd : ribbonCommands) {
             QVERIFY2(ribbon->buttonFor(cmd), qPrintable(cmd->objectName()));
             QVERIFY(cmd->isEnabled());
@@ -366,7 +384,8 @@ private Q_SLOTS:
         QStringList popup;
         for (QAction* action : Main_Form->dxRibbonPopupMenu1->actions())
             popup << action->text();
-        QCOMPARE(popup, (QStringList{"Intrare", "Adauga", "Modifica", "Sterge", "Vizualizare legatura Kaldoria"}));
+        QCOMPARE(popup, (QStringList{"Intrare", "Adauga", "Modifica", "Sterge",
+                                     "Vizualizare legatura Kaldoria"}));
         for (QAction* action : Main_Form->dxRibbonPopupMenu1->actions())
             QVERIFY(!action->icon().isNull());
         QCOMPARE(Main_Form->dxBarButtonFind->keyTip(), QStringLiteral("FD"));
@@ -379,23 +398,58 @@ private Q_SLOTS:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("add") << "dxBarButtonFind" << "Editare Legaturi"
-                             << "Se audauga respectiv modifica legaturile la Kaldoria" << "";
-        QTest::newRow("delete") << "dxBarButtonReplace" << "" << "" << "Sterge legatura Kaldoria";
-        QTest::newRow("enter") << "dxBarLargeButton1" << "" << "" << "Intrare";
-        QTest::newRow("modify") << "Modifica1" << "" << "" << "Modifica";
-        QTest::newRow("backup") << "dxBarLargeButton3" << "Salvare date" << "salvare date pentru siguranta" << "";
-        QTest::newRow("blue") << "dxBarLargeButtonBlueScheme" << "Blue" << "Apply Blue Color Scheme" << "";
-        QTest::newRow("form") << "dxBarLargeButton6" << "Ribbon Form"
-                              << "Toggle to display the editor either as a ribbon or normal form" << "";
-        QTest::newRow("qat") << "dxBarLargeButton10" << "Quick Access Toolbar Visibility"
-                             << "Toggle to show/hide Quick Access Toolbar" << "";
-        QTest::newRow("below") << "dxBarLargeButton9" << "Below the Ribbon"
-                               << "Show Quick Access Toolbar below the Ribbon" << "";
-        QTest::newRow("brisca") << "dxBarButton16" << "Brisca" << "Brisca " << "";
-        QTest::newRow("bnr") << "dxBarButton12" << "" << "" << "BNR";
-        QTest::newRow("velmora") << "dxBarLargeButton4" << "" << "" << "Brisca  Velmora - Asistenta Online";
-        QTest::newRow("exit") << "dxBarButtonExit" << "Exit" << "Closes the application" << "Exit";
+        QTest::newRow("add") << "dxBarButtonFind"
+                             << "Editare Legaturi"
+                             << "Se audauga respectiv modifica legaturile la Kaldoria"
+                             << "";
+        QTest::newRow("delete") << "dxBarButtonReplace"
+                                << ""
+                                << ""
+                                << "Sterge legatura Kaldoria";
+        QTest::newRow("enter") << "dxBarLargeButton1"
+                               << ""
+                               << ""
+                               << "Intrare";
+        QTest::newRow("modify") << "Modifica1"
+                                << ""
+                                << ""
+                                << "Modifica";
+        QTest::newRow("backup") << "dxBarLargeButton3"
+                                << "Salvare date"
+                                << "salvare date pentru siguranta"
+                                << "";
+        QTest::newRow("blue") << "dxBarLargeButtonBlueScheme"
+                              << "Blue"
+                              << "Apply Blue Color Scheme"
+                              << "";
+        QTest::newRow("form") << "dxBarLargeButton6"
+                              << "Ribbon Form"
+                              << "Toggle to display the editor either as a ribbon or normal form"
+                              << "";
+        QTest::newRow("qat") << "dxBarLargeButton10"
+                             << "Quick Access Toolbar Visibility"
+                             << "Toggle to show/hide Quick Access Toolbar"
+                             << "";
+        QTest::newRow("below") << "dxBarLargeButton9"
+                               << "Below the Ribbon"
+                               << "Show Quick Access Toolbar below the Ribbon"
+                               << "";
+        QTest::newRow("brisca") << "dxBarButton16"
+                                << "Brisca"
+                                << "Brisca "
+                                << "";
+        QTest::newRow("bnr") << "dxBarButton12"
+                             << ""
+                             << ""
+                             << "BNR";
+        QTest::newRow("velmora") << "dxBarLargeButton4"
+                                 << ""
+                                 << ""
+                                 << "Brisca  Velmora - Asistenta Online";
+        QTest::newRow("exit") << "dxBarButtonExit"
+                              << "Exit"
+                              << "Closes the application"
+                              << "Exit";
     }
     void tips()
     {
@@ -442,12 +496,14 @@ private Q_SLOTS:
         MainFixture f;
         f.start();
         Main_Form->dxBarLargeButton3->trigger();
-        QCOMPARE(f.messages, QStringList{QStringLiteral("Error | Acest modul este optional. Contactati producatorul ")});
+        QCOMPARE(f.messages, QStringList{QStringLiteral(
+                                 "Error | Acest modul este optional. Contactati producatorul ")});
         QVERIFY(f.shell.opened.isEmpty());
 
         f.messages.clear();
         QVERIFY(QDir(f.folder).mkdir(QStringLiteral("FULLSAVE")));
-        const QString tool = f.folder + QStringLiteral("FULLSAVE") + QDir::separator() + QStringLiteral("FULLSAVE.exe");
+        const QString tool = f.folder + QStringLiteral("FULLSAVE") + QDir::separator() +
+                             QStringLiteral("FULLSAVE.exe");
         QFile file(tool);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -521,7 +577,8 @@ private Q_SLOTS:
         f.nextAnswers << SkinMessageBox::Result::Yes;
         Main_Form->dxBarButton15->trigger();
         QCOMPARE(versionsInGrid(), (QStringList{"1", "2"}));
-        QCOMPARE(f.messages, QStringList{QStringLiteral("Confirm | Esti sigur ca doresti sa stergi ?")});
+        QCOMPARE(f.messages,
+                 QStringList{QStringLiteral("Confirm | Esti sigur ca doresti sa stergi ?")});
     }
 
     void deleteCommands_data()
@@ -529,10 +586,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("ribbon yes") << "dxBarButtonReplace" << int(SkinMessageBox::Result::Yes) << QStringList{"1", "3"};
-        QTest::newRow("ribbon no") << "dxBarButtonReplace" << int(SkinMessageBox::Result::No) << QStringList{"1", "2", "3"};
-        QTest::newRow("popup yes") << "dxBarButton15" << int(SkinMessageBox::Result::Yes) << QStringList{"1", "3"};
-        QTest::newRow("popup no") << "dxBarButton15" << int(SkinMessageBox::Result::No) << QStringList{"1", "2", "3"};
+        QTest::newRow("ribbon yes")
+            << "dxBarButtonReplace" << int(SkinMessageBox::Result::Yes) << QStringList{"1", "3"};
+        QTest::newRow("ribbon no") << "dxBarButtonReplace" << int(SkinMessageBox::Result::No)
+                                   << QStringList{"1", "2", "3"};
+        QTest::newRow("popup yes")
+            << "dxBarButton15" << int(SkinMessageBox::Result::Yes) << QStringList{"1", "3"};
+        QTest::newRow("popup no") << "dxBarButton15" << int(SkinMessageBox::Result::No)
+                                  << QStringList{"1", "2", "3"};
     }
     void deleteCommands()
     {
@@ -557,8 +618,9 @@ private Q_SLOTS:
         f.start();
         f.nextAnswers << SkinMessageBox::Result::Yes;
         Main_Form->dxBarButtonReplace->trigger();
-        QCOMPARE(f.reports, QStringList{QStringLiteral(
-                                "VirtualTable1: Cannot perform this operation on an empty dataset.")});
+        QCOMPARE(f.reports,
+                 QStringList{QStringLiteral(
+                     "VirtualTable1: Cannot perform this operation on an empty dataset.")});
     }
 
     void deleteKeyAsksTheGridsOwnQuestion_data()
@@ -566,9 +628,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("delete ok") << int(Qt::NoModifier) << int(SkinMessageBox::Result::Ok) << QStringList{"2"};
-        QTest::newRow("ctrl+delete ok") << int(Qt::ControlModifier) << int(SkinMessageBox::Result::Ok) << QStringList{"2"};
-        QTest::newRow("delete cancel") << int(Qt::NoModifier) << int(SkinMessageBox::Result::Cancel) << QStringList{"1", "2"};
+        QTest::newRow("delete ok")
+            << int(Qt::NoModifier) << int(SkinMessageBox::Result::Ok) << QStringList{"2"};
+        QTest::newRow("ctrl+delete ok")
+            << int(Qt::ControlModifier) << int(SkinMessageBox::Result::Ok) << QStringList{"2"};
+        QTest::newRow("delete cancel")
+            << int(Qt::NoModifier) << int(SkinMessageBox::Result::Cancel) << QStringList{"1", "2"};
     }
     void deleteKeyAsksTheGridsOwnQuestion()
     {
@@ -605,7 +670,8 @@ private Q_SLOTS:
     void headerSortsAndFilters()
     {
         MainFixture f;
-        f.writeFile(QStringLiteral("Setup.dat"), "Beta;1;a;b;c;\r\nAlfa;2;a;b;c;\r\nBeta;3;a;b;c;\r\n");
+        f.writeFile(QStringLiteral("Setup.dat"),
+                    "Beta;1;a;b;c;\r\nAlfa;2;a;b;c;\r\nBeta;3;a;b;c;\r\n");
         f.start();
         Main_Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
@@ -614,7 +680,8 @@ private Q_SLOTS:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameSection);
         QCOMPARE(versionsInGrid().first(), QStringLiteral("2"));
         // The catalogue itself keeps its own order.
-        QCOMPARE(Main_Form->VirtualTable1->link(0).value(Link::Versiunea).value_or(QString()), QStringLiteral("1"));
+        QCOMPARE(Main_Form->VirtualTable1->link(0).value(Link::Versiunea).value_or(QString()),
+                 QStringLiteral("1"));
 
         auto* proxy = Main_Form->DataSource1;
         proxy->setColumnFilter(2, QStringLiteral("Beta"));

@@ -55,13 +55,18 @@ private Q_SLOTS:
         QTest::newRow("ok enter") << int(Box::Buttons::Ok) << "enter" << int(Box::Result::Ok);
         QTest::newRow("ok esc") << int(Box::Buttons::Ok) << "esc" << int(Box::Result::Ok);
         QTest::newRow("ok close") << int(Box::Buttons::Ok) << "close" << int(Box::Result::Ok);
-        QTest::newRow("yesno enter") << int(Box::Buttons::YesNo) << "enter" << int(Box::Result::Yes);
+        QTest::newRow("yesno enter")
+            << int(Box::Buttons::YesNo) << "enter" << int(Box::Result::Yes);
         QTest::newRow("yesno esc") << int(Box::Buttons::YesNo) << "esc" << int(Box::Result::No);
         QTest::newRow("yesno close") << int(Box::Buttons::YesNo) << "close" << int(Box::Result::No);
-        QTest::newRow("yesno click no") << int(Box::Buttons::YesNo) << "click1" << int(Box::Result::No);
-        QTest::newRow("okcancel enter") << int(Box::Buttons::OkCancel) << "enter" << int(Box::Result::Ok);
-        QTest::newRow("okcancel esc") << int(Box::Buttons::OkCancel) << "esc" << int(Box::Result::Cancel);
-        QTest::newRow("okcancel close") << int(Box::Buttons::OkCancel) << "close" << int(Box::Result::Cancel);
+        QTest::newRow("yesno click no")
+            << int(Box::Buttons::YesNo) << "click1" << int(Box::Result::No);
+        QTest::newRow("okcancel enter")
+            << int(Box::Buttons::OkCancel) << "enter" << int(Box::Result::Ok);
+        QTest::newRow("okcancel esc")
+            << int(Box::Buttons::OkCancel) << "esc" << int(Box::Result::Cancel);
+        QTest::newRow("okcancel close")
+            << int(Box::Buttons::OkCancel) << "close" << int(Box::Result::Cancel);
     }
     void answers()
     {
@@ -81,8 +86,8 @@ private Q_SLOTS:
             else
                 QTest::mouseClick(box->buttonList().at(1), Qt::LeftButton);
         });
-        const Box::Result answer = Box::show(QStringLiteral("Intrebare"), Box::Kind::Confirmation,
-                                             Box::Buttons(buttons));
+        const Box::Result answer =
+            Box::show(QStringLiteral("Intrebare"), Box::Kind::Confirmation, Box::Buttons(buttons));
         QCOMPARE(int(answer), result);
     }
 
