@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTimer>
@@ -500,40 +501,35 @@ void TMain_Form::buildGrid()
 
 void TMain_Form::buildStatusBar()
 {
-    dxStatusBar = new QWidget(this);
-    dxStatusBar->setObjectName(QStringLiteral("dxStatusBar"));
-    dxStatusBar->setFixedHeight(StatusBarHeight);
-    dxStatusBar->setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(dxStatusBar);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("dxStatusBar"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(StatusBarHeight);
     QFont panelFont(QStringLiteral("MS Sans Serif"), 8);
     panelFont.setStyleHint(QFont::SansSerif);
     const int widths[2] = {200, 250};
     for (int i = 0; i < 2; ++i) {
-        auto* panel = new QLabel(dxStatusBar);
+        auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("dxStatusBarPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        panel->setMinimumWidth(widths[i]);
         panel->setFixedWidth(widths[i]);
         panel->setFont(panelFont);
         panel->setAccessibleName(QStringLiteral("Stare"));
-        layout->addWidget(panel);
+        bar->addWidget(panel);
         m_panels[i] = panel;
     }
-    layout->addStretch(1);
+    dxStatusBar = bar;
 }
 
 void TMain_Form::applyStatusBarPalette()
 {
+    // The skin's style sheet draws the bar in the scheme's colours; without one the
+    // ribbon's palette stands in, with the panels' white text.
     QPalette palette = Ribbon::paletteFor(m_ribbon->colorSchemeName());
     palette.setColor(QPalette::WindowText, Qt::white);
     dxStatusBar->setPalette(palette);
-    for (QLabel* panel : m_panels) {
-        QPalette text = panel->palette();
-        text.setColor(QPalette::WindowText, Qt::white);
-        panel->setPalette(text);
-    }
+    for (QLabel* panel : m_panels)
+        panel->setPalette(palette);
     dxStatusBar->update();
 }
 

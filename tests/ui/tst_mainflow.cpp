@@ -1,0 +1,192 @@
+// Whole journeys through the real windows: a launch from a double-click to the
+// launcher closing itself, and the version check and upgrade at start-up against a
+// local update server.
+#include "MainFixture.h"
+
+#include "../update/TestServer.h"
+
+#include "catalogue/VirtualTable.h"
+#include "core/DesktopShell.h"
+#include "ui/LaunchProgressBar.h"
+#include "update/Tveriunenoua_form.h"
+
+#include "Ribbon.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+class TestMainFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { UpdateSettings::setLimits({}); }
+
+#ifdef Q_OS_UNIX
+    // A double-click on a link starts its program, leaves the four aliases and
+    // NET DIR in the engine's file, and three seconds (here: a moment) later the
+    // launcher saves and closes by itself.
+    void doubleClickLaunchesAndCloses()
+    {
+        MainFixture f;
+        const QString program = f.folder + QStringLiteral("kaldoria.sh");
+        const QString mark = f.folder + QStringLiteral("launched.mark");
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho started > '" + mark.toUtf8() + "'\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+        }
+        f.writeFile(QStringLiteral("Setup.dat"), "Alta firma;7.0;/srv/alta;/bin/false;/srv/net;\r\n"
+                                                 "Firma A;8.5;/srv/firma;" +
+                                                     program.toUtf8() + ";/srv/net/a;\r\n");
+        DesktopShell desktop;
+        Shell::setInstance(&desktop);
+        f.start();
+        Main_Form->Timer1->setInterval(100);
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QSignalSpy closed(Main_Form, &TMain_Form::closed);
+
+        QTableView* grid = Main_Form->cxGrid1;
+        const QPoint at = grid->visualRect(grid->model()->index(1, 2)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 10000);
+        QVERIFY(f.messages.isEmpty());
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(!Main_Form->isVisible());
+        QCOMPARE(Main_Form->statusPanelText(0), QStringLiteral("-"));
+        QCOMPARE(Main_Form->cxProgressBar1->position(), 0);
+        QCOMPARE(Main_Form->cxProgressBar1->text(), QStringLiteral("Se executa programul"));
+
+        QFile engine(f.engineFile);
+        QVERIFY(engine.open(QIODevice::ReadOnly));
+        const QByteArray config = engine.readAll();
+        for (const char* expected :
+             {"[\\DATABASES\\FIRMAALIAS\\DB INFO]", "PATH=/srv/firma\\NEW\\FIRMA",
+              "PATH=/srv/firma\\NEW\\LUNA", "PATH=/srv/firma\\DATA", "PATH=/srv/firma\\NEW\\DATA",
+              "TYPE=STANDARD", "DEFAULT DRIVER=PARADOX", "NET DIR=/srv/net/a"})
+            QVERIFY2(config.contains(expected), expected);
+        QVERIFY(!config.contains("/srv/alta"));
+        // The close saved the catalogue.
+        QCOMPARE(f.readFile(QStringLiteral("Setup.dat")).count('\n'), 2);
+    }
+#endif
+
+    void intrareOnEmptyCatalogue()
+    {
+        MainFixture f;
+        f.start();
+        Main_Form->dxBarLargeButton1->trigger();
+        QCOMPARE(
+            f.messages,
+            QStringList{QStringLiteral(
+                "Kaldor Launch Second Edition | Nu pot lansa aplicatia.Selectati o versiune")});
+        QCOMPARE(Main_Form->statusPanelText(0), QString());
+        QVERIFY(!Main_Form->Timer1->isActive());
+        QVERIFY(!QFile::exists(f.engineFile));
+    }
+
+    void refusingEngineLeavesProgress()
+    {
+        MainFixture f;
+        f.writeFile(QStringLiteral("Setup.dat"), "A;1;/db;/bin/true;/net;\r\n");
+        f.start();
+        // The engine's file is a folder: the engine cannot start.
+        QVERIFY(QDir().mkpath(f.engineFile));
+        Main_Form->dxBarLargeButton1->trigger();
+        QCOMPARE(f.messages,
+                 QStringList{QStringLiteral("Kaldor Launch Second Edition | Nu pot lansa aplicatia."
+                                            "Verificati daca calea programului este corecta!")});
+        QCOMPARE(Main_Form->statusPanelText(0), QStringLiteral("Se executa Kaldoria "));
+        QVERIFY(!Main_Form->Timer1->isActive());
+        QVERIFY(f.shell.opened.isEmpty());
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QByteArray>("versionFile");
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("same") << QByteArray("2.02") << false;
+        QTest::newRow("same, line end") << QByteArray("2.02\r\n") << false;
+        QTest::newRow("second line ignored") << QByteArray("2.02\nanything") << false;
+        QTest::newRow("lower") << QByteArray("2.01") << true;
+        QTest::newRow("trailing blank") << QByteArray("2.02 ") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+    void versionCheck()
+    {
+        QFETCH(QByteArray, versionFile);
+        QFETCH(bool, upgrade);
+        TestServer server;
+        QVERIFY(server.isRunning());
+        server.setBody("/VER.txt", versionFile.toStdString());
+        MainFixture f;
+        UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QVERIFY(Main_Form->image4->isVisible());
+        QVERIFY(!Main_Form->image5->isVisible());
+        QCOMPARE(Main_Form->RichEdit1->toPlainText().isEmpty(), versionFile.trimmed().isEmpty());
+        QCOMPARE(veriunenoua_form->isVisible(), upgrade);
+        QVERIFY(f.reports.isEmpty());
+        if (upgrade) {
+            auto* label = veriunenoua_form->findChild<QLabel*>(QStringLiteral("Label2"));
+            QCOMPARE(label->text(), QStringLiteral("  Noua versiune: ") +
+                                        QString::fromUtf8(versionFile).section(u'\n', 0, 0));
+        }
+    }
+
+    void offlineShowsGreyGlobe()
+    {
+        MainFixture f;
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QVERIFY(!Main_Form->image4->isVisible());
+        QVERIFY(Main_Form->image5->isVisible());
+        QVERIFY(!veriunenoua_form->isVisible());
+        QCOMPARE(Main_Form->RichEdit1->toPlainText(), QStringLiteral("RichEdit1"));
+        QVERIFY(f.reports.isEmpty() && f.messages.isEmpty());
+    }
+
+    // From the version check to the kit's first file opened and the launcher closed.
+    void upgradeEndsTheLauncher()
+    {
+        TestServer server;
+        server.setBody("/VER.txt", "2.03\r\n");
+        server.setBody("/Upgrade.txt", "setup.exe\r\nreadme.txt\r\n");
+        server.setBody("/UPGRADE/setup.exe", "kit program");
+        server.setBody("/UPGRADE/readme.txt", "kit notes");
+        MainFixture f;
+        UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+        f.start();
+        veriunenoua_form->findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(50);
+        QSignalSpy closed(Main_Form, &TMain_Form::closed);
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QVERIFY(veriunenoua_form->isVisible());
+
+        QTest::mouseClick(
+            veriunenoua_form->findChild<QPushButton*>(QStringLiteral("bsSkinButton1")),
+            Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+        const QString kit = QDir::toNativeSeparators(f.folder + QStringLiteral("Kit/v.2.03/"));
+        QCOMPARE(f.shell.opened, QStringList{kit + QStringLiteral("setup.exe")});
+        QFile stored(kit + QStringLiteral("readme.txt"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), QByteArray("kit notes"));
+        QCOMPARE(f.readFile(QStringLiteral("config.ini")), QByteArray("[BRNV]\r\nSkin=Blue\r\n"));
+    }
+};
+
+QTEST_MAIN(TestMainFlow)
+#include "tst_mainflow.moc"
