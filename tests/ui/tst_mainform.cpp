@@ -388,6 +388,13 @@ private Q_SLOTS:
                                      "Vizualizare legatura Kaldoria"}));
         for (QAction* action : Main_Form->dxRibbonPopupMenu1->actions())
             QVERIFY(!action->icon().isNull());
+        RibbonApplicationMenu* menu = ribbon->applicationMenu();
+        QCOMPARE(menu->largeItems(),
+                 (QList<RibbonCommand*>{Main_Form->dxBarButton3, Main_Form->dxBarButton9,
+                                        Main_Form->dxBarButton7}));
+        QCOMPARE(menu->footerButtons(), QList<RibbonCommand*>{Main_Form->dxBarButtonExit});
+        QCOMPARE(menu->rightPaneHeader(), QStringLiteral("Startora Second Edition"));
+        QVERIFY(ribbon->quickAccessToolbarCommands().isEmpty());
         QCOMPARE(Main_Form->dxBarButtonFind->keyTip(), QStringLiteral("FD"));
         QCOMPARE(Main_Form->dxBarButtonExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
     }

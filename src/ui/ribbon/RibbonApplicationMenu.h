@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QVBoxLayout;
+class Ribbon;
+class RibbonCommand;
+class RibbonMenuItem;
+
+// The pop-up of the application button: large items down the left, a right-hand pane with
+// a header, and a row of buttons along the bottom. Choosing an entry closes the menu and
+// then triggers its command.
+class RibbonApplicationMenu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RibbonApplicationMenu(Ribbon* ribbon);
+
+    void addLargeItem(RibbonCommand* command);
+    void setRightPaneHeader(const QString& header);
+    QString rightPaneHeader() const { return m_header; }
+    void addFooterButton(RibbonCommand* command);
+
+    QList<RibbonCommand*> largeItems() const;
+    QList<RibbonCommand*> footerButtons() const;
+    // The entry that shows a command (tests click it).
+    QAbstractButton* itemFor(const RibbonCommand* command) const;
+
+    // Shows the menu with its top-left corner at a global position, kept on the screen.
+    void popup(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    RibbonMenuItem* addItem(RibbonCommand* command, bool large);
+    void activate(RibbonCommand* command);
+    QRect rightPaneRect() const;
+
+    Ribbon* m_ribbon;
+    QString m_header;
+    QWidget* m_left;
+    QWidget* m_right;
+    QVBoxLayout* m_leftLayout;
+    QHBoxLayout* m_footerLayout;
+    QList<RibbonMenuItem*> m_largeItems;
+    QList<RibbonMenuItem*> m_footerItems;
+};

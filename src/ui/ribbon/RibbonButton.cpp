@@ -1,0 +1,170 @@
+#include "RibbonButton.h"
+
+#include "Ribbon.h"
+#include "RibbonColors.h"
+#include "RibbonCommand.h"
+#include "RibbonMetrics.h"
+#include "RibbonPaint.h"
+#include "RibbonText.h"
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QToolTip>
+
+using namespace RibbonMetrics;
+
+RibbonButton::RibbonButton(RibbonCommand* command, RibbonButtonStyle style, Ribbon* ribbon,
+                           QWidget* parent)
+    : QAbstractButton(parent)
+    , m_command(command)
+    , m_style(style)
+    , m_ribbon(ribbon)
+{
+    // Ribbon buttons never take the focus away from the window's content.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::clicked, this, &RibbonButton::activate);
+    connect(command, &QAction::changed, this, &RibbonButton::syncWithCommand);
+    syncWithCommand();
+}
+
+void RibbonButton::setButtonStyle(RibbonButtonStyle style)
+{
+    if (m_style == style)
+        return;
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+void RibbonButton::syncWithCommand()
+{
+    if (!m_command)
+        return;
+    setEnabled(m_command->isEnabled());
+    const bool layoutChanged =
+        m_caption != m_command->text() || m_visibleInCommand != m_command->isVisible();
+    m_caption = m_command->text();
+    m_visibleInCommand = m_command->isVisible();
+    setText(RibbonText::plain(m_caption));
+    setAccessibleName(RibbonText::plain(m_caption));
+    update();
+    if (layoutChanged)
+        emit geometryChanged();
+}
+
+void RibbonButton::activate()
+{
+    if (!m_command || !m_command->isEnabled())
+        return;
+    QPointer<RibbonCommand> command = m_command;
+    // A button on a pop-up (the minimised ribbon's panel) closes it first, so a command that
+    // opens a dialog does not open it under a grabbing pop-up.
+    if (window()->windowType() == Qt::Popup)
+        window()->hide();
+    if (command)
+        command->trigger();
+}
+
+QSize RibbonButton::sizeForStyle(RibbonButtonStyle style) const
+{
+    const QFontMetrics fm(font());
+    const int row = rowHeight(fm);
+    switch (style) {
+    case RibbonButtonStyle::Large: {
+        int textWidth = 0;
+        for (const QString& line : RibbonText::largeButtonLines(m_caption, fm))
+            textWidth = std::max(textWidth, RibbonText::width(line, fm));
+        return {std::max(LargeButtonMinWidth, textWidth + 2 * LargeButtonPadding),
+                contentHeight(fm)};
+    }
+    case RibbonButtonStyle::Small:
+        return {SmallButtonPadding + SmallIconSize + SmallButtonTextGap +
+                    RibbonText::width(m_caption, fm) + 2 * SmallButtonPadding,
+                row};
+    case RibbonButtonStyle::IconOnly:
+        return {row, row};
+    }
+    return {};
+}
+
+QPoint RibbonButton::keyTipAnchor() const
+{
+    if (m_style == RibbonButtonStyle::Large)
+        return {width() / 2, height() - 4};
+    return {SmallButtonPadding + SmallIconSize / 2 + 2, height() - 2};
+}
+
+bool RibbonButton::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QString tip = m_command ? m_command->toolTipText() : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this, rect());
+        }
+        return true;
+    }
+    if (e->type() == QEvent::FontChange)
+        emit geometryChanged();
+    return QAbstractButton::event(e);
+}
+
+void RibbonButton::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!m_ribbon || !m_command) {
+        e->ignore();
+        return;
+    }
+    m_ribbon->contextMenuFor(m_command)->popup(e->globalPos());
+}
+
+void RibbonButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const RibbonColors& colors = m_ribbon->colors();
+    const bool checked = m_command && m_command->isChecked();
+    const bool hover = underMouse();
+    RibbonPaint::buttonBackground(p, rect(), colors,
+                                  RibbonPaint::buttonState(isEnabled(), hover, isDown(), checked));
+
+    const QIcon icon = m_command ? m_command->icon() : QIcon();
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    p.setPen(isEnabled() ? colors.buttonText : colors.disabledText);
+    p.setFont(font());
+    const QFontMetrics fm(font());
+
+    switch (m_style) {
+    case RibbonButtonStyle::Large: {
+        const QRect iconRect((width() - LargeIconSize) / 2, 3, LargeIconSize, LargeIconSize);
+        icon.paint(&p, iconRect, Qt::AlignCenter, mode);
+        int y = iconRect.bottom() + 3;
+        for (const QString& line : RibbonText::largeButtonLines(m_caption, fm)) {
+            p.drawText(QRect(0, y, width(), fm.lineSpacing()),
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextHideMnemonic, line);
+            y += fm.lineSpacing();
+        }
+        break;
+    }
+    case RibbonButtonStyle::Small: {
+        const QRect iconRect(SmallButtonPadding, (height() - SmallIconSize) / 2, SmallIconSize,
+                             SmallIconSize);
+        icon.paint(&p, iconRect, Qt::AlignCenter, mode);
+        const QRect textRect(iconRect.right() + 1 + SmallButtonTextGap, 0,
+                             width() - iconRect.right() - 1 - SmallButtonTextGap, height());
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, m_caption);
+        break;
+    }
+    case RibbonButtonStyle::IconOnly: {
+        const QRect iconRect((width() - SmallIconSize) / 2, (height() - SmallIconSize) / 2,
+                             SmallIconSize, SmallIconSize);
+        icon.paint(&p, iconRect, Qt::AlignCenter, mode);
+        break;
+    }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RibbonTypes.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+class Ribbon;
+class RibbonCommand;
+
+// The button of one command in a group or in the quick access toolbar. It follows the
+// command (caption, picture, enabled, checked, visible) and a click triggers the command.
+class RibbonButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    RibbonButton(RibbonCommand* command, RibbonButtonStyle style, Ribbon* ribbon, QWidget* parent);
+
+    RibbonCommand* command() const { return m_command; }
+    RibbonButtonStyle buttonStyle() const { return m_style; }
+    void setButtonStyle(RibbonButtonStyle style);
+
+    // The size the button takes in a form; large buttons span the group's full height.
+    QSize sizeForStyle(RibbonButtonStyle style) const;
+    QSize sizeHint() const override { return sizeForStyle(m_style); }
+
+    // Where a key tip badge sits, in the button's coordinates.
+    QPoint keyTipAnchor() const;
+
+Q_SIGNALS:
+    // The caption, visibility or form changed: the owner lays out again.
+    void geometryChanged();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void syncWithCommand();
+    void activate();
+
+    QPointer<RibbonCommand> m_command;
+    RibbonButtonStyle m_style;
+    Ribbon* m_ribbon;
+    QString m_caption;
+    bool m_visibleInCommand = true;
+};

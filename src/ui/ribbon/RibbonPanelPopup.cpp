@@ -1,0 +1,49 @@
+#include "RibbonPanelPopup.h"
+
+#include "Ribbon.h"
+#include "RibbonColors.h"
+#include "RibbonPaint.h"
+#include "RibbonTab.h"
+
+#include <QPainter>
+
+RibbonPanelPopup::RibbonPanelPopup(Ribbon* ribbon)
+    : QWidget(ribbon, Qt::Popup)
+    , m_ribbon(ribbon)
+{
+    setObjectName(QStringLiteral("ribbonPanelPopup"));
+    setAttribute(Qt::WA_WindowPropagation);
+}
+
+void RibbonPanelPopup::showTab(RibbonTab* tab, const QRect& globalGeometry)
+{
+    m_tab = tab;
+    tab->setParent(this);
+    setGeometry(globalGeometry);
+    tab->setGeometry(rect());
+    tab->show();
+    show();
+}
+
+void RibbonPanelPopup::resizeEvent(QResizeEvent*)
+{
+    if (m_tab)
+        m_tab->setGeometry(rect());
+}
+
+void RibbonPanelPopup::hideEvent(QHideEvent*)
+{
+    RibbonTab* tab = m_tab;
+    m_tab = nullptr;
+    if (tab)
+        emit closed(tab);
+}
+
+void RibbonPanelPopup::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const RibbonColors& c = m_ribbon->colors();
+    p.fillRect(rect(), RibbonPaint::vertical(rect(), c.panelTop, c.panelBottom));
+    p.setPen(c.panelBorder);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

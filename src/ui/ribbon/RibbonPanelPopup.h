@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class Ribbon;
+class RibbonTab;
+
+// While the ribbon is minimised, a click on a tab shows that tab's groups in this pop-up
+// below the tab row. The tab is lent to the pop-up and handed back when it closes.
+class RibbonPanelPopup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RibbonPanelPopup(Ribbon* ribbon);
+
+    void showTab(RibbonTab* tab, const QRect& globalGeometry);
+    RibbonTab* tab() const { return m_tab; }
+
+Q_SIGNALS:
+    // The pop-up closed; the tab is to be taken back.
+    void closed(RibbonTab* tab);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    Ribbon* m_ribbon;
+    QPointer<RibbonTab> m_tab;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class Ribbon;
+class RibbonButton;
+class RibbonGroup;
+
+// The groups of one tab, left to right. When the tab is narrower than its groups need, it
+// shrinks them: first large buttons to small, group by group from the right, then buttons
+// to picture only, again from the right. Widening undoes it in the reverse order.
+class RibbonTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RibbonTab(const QString& caption, const QString& keyTip, Ribbon* ribbon, QWidget* parent);
+
+    QString caption() const { return m_caption; }
+    QString keyTip() const { return m_keyTip; }
+
+    RibbonGroup* addGroup(const QString& caption);
+    QList<RibbonGroup*> groups() const { return m_groups; }
+    QList<RibbonButton*> buttons() const;
+
+    // The width the groups need without shrinking.
+    int fullWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void layoutGroups();
+
+    QString m_caption;
+    QString m_keyTip;
+    Ribbon* m_ribbon;
+    QList<RibbonGroup*> m_groups;
+};
