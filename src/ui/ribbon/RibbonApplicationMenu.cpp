@@ -61,6 +61,7 @@ RibbonMenuItem* RibbonApplicationMenu::addItem(RibbonCommand* command, bool larg
 void RibbonApplicationMenu::addLargeItem(RibbonCommand* command)
 {
     RibbonMenuItem* item = addItem(command, true);
+    item->setMinimumWidth(item->sizeHint().width());
     m_leftLayout->insertWidget(m_leftLayout->count() - 1, item);
     m_largeItems.append(item);
 }

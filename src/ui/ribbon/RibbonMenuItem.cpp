@@ -45,7 +45,9 @@ QSize RibbonMenuItem::sizeHint() const
     const QFontMetrics fm(font());
     const QString caption = m_command ? m_command->text() : QString();
     if (m_kind == Kind::Large) {
-        return {MenuLeftColumnWidth, std::max(LargeIconSize + 8, fm.height() + 8)};
+        // Wide enough for the whole caption: a menu entry is never cut.
+        const int captionWidth = 8 + LargeIconSize + MenuItemIconGap + RibbonText::width(caption, fm) + 12;
+        return {std::max(MenuLeftColumnWidth, captionWidth), std::max(LargeIconSize + 8, fm.height() + 8)};
     }
     return {SmallButtonPadding + SmallIconSize + SmallButtonTextGap +
                 RibbonText::width(caption, fm) + 4 * SmallButtonPadding,
