@@ -14,8 +14,7 @@
     std::abort();
 }
 
-#define FUZZ_CHECK(condition)                                                                      \
-    ((condition) ? void() : fuzzFailure(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? void() : fuzzFailure(#condition, __FILE__, __LINE__))
 
 inline QByteArray fuzzBytes(const uint8_t* data, size_t size)
 {

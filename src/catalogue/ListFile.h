@@ -32,6 +32,6 @@ QString findListFile(const QString& path);
 void readListFile(const QString& path, VirtualTable& table);
 
 // Replaces the file with the whole table at once: on failure the previous file stays whole and
-// Error carries the system's reason. Other files of the folder whose names differ from path's
-// only by case are removed afterwards, so that the reader cannot pick a stale one next time.
+// Error carries the system's reason. Other spellings of the name are left alone: the reader
+// prefers the written one.
 void writeListFile(const QString& path, const VirtualTable& table);

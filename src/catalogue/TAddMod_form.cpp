@@ -152,8 +152,11 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
         label->setBuddy(place.edit);
         place.field->setGeometry(place.left, place.top + 27, place.width, 18);
         place.edit->setAccessibleName(text);
-        if (auto* chooser = qobject_cast<PathChooser*>(place.field))
+        if (auto* chooser = qobject_cast<PathChooser*>(place.field)) {
+            chooser->setAccessibleName(text);
             chooser->button()->setAccessibleName(QStringLiteral("Alege ") + text);
+            chooser->button()->setAccessibleDescription(chooser->request().caption);
+        }
     }
 
     spSkinButton1 =
@@ -217,6 +220,8 @@ void TAddMod_form::open(bool addMode, const QColor& dialogColor)
         create();
         windowHandle()->setTransientParent(owner);
     }
+    // Typing starts in the first field, whatever had the focus when the editor last closed.
+    spSkinEdit2->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();
@@ -256,6 +261,9 @@ QString TAddMod_form::currentText(QStringView field) const
 void TAddMod_form::FormClose()
 {
     m_mainWindow->setEnabled(true);
+    // The keyboard goes back to the main window rather than to wherever the desktop puts it.
+    if (m_mainWindow->isVisible())
+        m_mainWindow->activateWindow();
 }
 
 void TAddMod_form::spSkinButton1Click()

@@ -111,6 +111,9 @@ QString Tdetalii_form::currentText(QStringView field) const
 void Tdetalii_form::FormClose()
 {
     m_mainWindow->setEnabled(true);
+    // The keyboard goes back to the main window rather than to wherever the desktop puts it.
+    if (m_mainWindow->isVisible())
+        m_mainWindow->activateWindow();
 }
 
 void Tdetalii_form::closeEvent(QCloseEvent* event)

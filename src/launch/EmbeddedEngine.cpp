@@ -249,7 +249,9 @@ void EmbeddedEngine::writeFile(const EngineConfig& config) const
     if (!file.open(QIODevice::WriteOnly))
         throw fail(file.errorString());
     const QByteArray text = config.toText();
-    if (file.write(text) != text.size())
+    // flush() before commit(): commit() does not report a failure to write out the buffered
+    // tail (QTBUG-75077), and would put a cut-off file in place of the old one on a full disk.
+    if (file.write(text) != text.size() || !file.flush())
         throw fail(file.errorString());
     if (!file.commit())
         throw fail(file.errorString());

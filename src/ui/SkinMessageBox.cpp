@@ -68,6 +68,8 @@ SkinMessageBox::SkinMessageBox(const QString& text, Kind kind, Buttons buttons, 
     m_text->setObjectName(QStringLiteral("MessageText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAccessibleName(text);
+    // Read out with the caption when the box opens.
+    setAccessibleDescription(text);
 
     if (kind != Kind::Plain) {
         m_icon = new QLabel(this);
@@ -75,6 +77,8 @@ SkinMessageBox::SkinMessageBox(const QString& text, Kind kind, Buttons buttons, 
         const auto pixmap =
             kind == Kind::Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxQuestion;
         m_icon->setPixmap(style()->standardIcon(pixmap).pixmap(IconSize, IconSize));
+        m_icon->setAccessibleName(kind == Kind::Error ? QStringLiteral("Error")
+                                                      : QStringLiteral("Question"));
     }
 
     switch (buttons) {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -74,6 +75,8 @@ TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
     spSkinLinkLabel1->setTextFormat(Qt::PlainText);
     spSkinLinkLabel1->setGeometry(104, 75, 161, 21);
     spSkinLinkLabel1->setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab and opened with Enter or Space, like a link in a browser.
+    spSkinLinkLabel1->setFocusPolicy(Qt::TabFocus);
     spSkinLinkLabel1->installEventFilter(this);
     setLinkHovered(false);
     setLinkAddress(linkAddress);
@@ -107,6 +110,8 @@ void TAboutBox::open(const QColor& dialogColor)
         create();
         windowHandle()->setTransientParent(owner);
     }
+    // "Close" has the focus when the box opens, not the link, which comes first in the chain.
+    spSkinButton2->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();
@@ -149,11 +154,21 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == spSkinLinkLabel1) {
         switch (event->type()) {
         case QEvent::Enter:
+        case QEvent::FocusIn:
             setLinkHovered(true);
             break;
         case QEvent::Leave:
-            setLinkHovered(false);
+        case QEvent::FocusOut:
+            setLinkHovered(spSkinLinkLabel1->hasFocus() || spSkinLinkLabel1->underMouse());
             break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                ErrorReport::guard([this] { spSkinLinkLabel1Click(); });
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton &&

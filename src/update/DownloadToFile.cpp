@@ -226,7 +226,9 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
         schemeOf(QByteArray(effective)) == Scheme::Refused) {
         return false;
     }
-    return file.commit();
+    // flush() first: commit() does not report a failure to write out the buffered tail
+    // (QTBUG-75077), and would put a cut-off file in place of the old one on a full disk.
+    return file.flush() && file.commit();
 }
 
 } // namespace

@@ -76,12 +76,14 @@ Tveriunenoua_form::Tveriunenoua_form(Hooks hooks, QWidget* parent)
     Gauge1->setTextVisible(true);
     Gauge1->setFormat(QStringLiteral("%p%"));
     Gauge1->setAlignment(Qt::AlignCenter);
+    Gauge1->setAccessibleName(QStringLiteral("Progres descarcare"));
 
     Label1 = framedLabel(this, "Label1", QRect(8, 40, 186, 21));
 
     bsSkinAnimateGauge1 = new AnimateGauge(this);
     bsSkinAnimateGauge1->setObjectName(QStringLiteral("bsSkinAnimateGauge1"));
     bsSkinAnimateGauge1->setGeometry(200, 40, 210, 20);
+    bsSkinAnimateGauge1->setAccessibleName(QStringLiteral("Stare descarcare"));
 
     bsSkinButton1 = new QPushButton(QStringLiteral("Upgrade"), this);
     bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));

@@ -55,6 +55,8 @@ Ribbon::Ribbon(QWidget* parent)
     m_menu->setObjectName(QStringLiteral("ribbonApplicationMenu"));
     m_helpButton->setObjectName(QStringLiteral("ribbonHelpButton"));
     m_toolbar->setObjectName(QStringLiteral("ribbonQuickAccessToolbar"));
+    setAccessibleName(tr("Ribbon"));
+    m_helpButton->setAccessibleName(tr("Help"));
 
     connect(m_applicationButton, &QAbstractButton::clicked, this, &Ribbon::showApplicationMenu);
     connect(m_helpButton, &QAbstractButton::clicked, this, &Ribbon::helpButtonClicked);
@@ -165,6 +167,9 @@ void Ribbon::setHelpButtonScreenTip(const RibbonScreenTip& tip)
 {
     m_helpTip = tip;
     m_helpButton->setToolTipText(tip.isEmpty() ? QString() : tip.toHtml());
+    // The button shows a glyph only: its screen tip is what it is called.
+    m_helpButton->setAccessibleName(tip.header.isEmpty() ? tr("Help") : tip.header);
+    m_helpButton->setAccessibleDescription(tip.description);
 }
 
 void Ribbon::setColorSchemeName(const QString& name)

@@ -16,6 +16,9 @@ RibbonApplicationButton::RibbonApplicationButton(Ribbon* ribbon, QWidget* parent
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setIconSize(QSize(LargeIconSize, LargeIconSize));
+    // The button shows a picture only; this is what assistive tools read for it.
+    setAccessibleName(tr("Application Button"));
+    setAccessibleDescription(tr("Opens the application menu"));
 }
 
 QSize RibbonApplicationButton::sizeHint() const

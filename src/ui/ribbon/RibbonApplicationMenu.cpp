@@ -28,6 +28,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(Ribbon* ribbon)
 {
     // A pop-up is a window of its own; this lets it follow the ribbon's font.
     setAttribute(Qt::WA_WindowPropagation);
+    setAccessibleName(tr("Application Menu"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);

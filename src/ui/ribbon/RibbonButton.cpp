@@ -50,6 +50,10 @@ void RibbonButton::syncWithCommand()
     m_visibleInCommand = m_command->isVisible();
     setText(RibbonText::plain(m_caption));
     setAccessibleName(RibbonText::plain(m_caption));
+    setAccessibleDescription(m_command->accessibleDescription());
+    // Mirrored so that assistive tools read a toggle as pressed or not.
+    setCheckable(m_command->isCheckable());
+    setChecked(m_command->isChecked());
     update();
     if (layoutChanged)
         emit geometryChanged();

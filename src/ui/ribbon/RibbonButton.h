@@ -36,6 +36,8 @@ protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // The command owns the down state; a click only triggers it.
+    void nextCheckState() override {}
 
 private:
     void syncWithCommand();

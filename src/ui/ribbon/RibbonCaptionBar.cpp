@@ -18,6 +18,7 @@ RibbonCaptionBar::RibbonCaptionBar(Ribbon* ribbon, QWidget* parent)
     , m_close(new RibbonSystemButton(RibbonSystemButton::Glyph::Close, ribbon, this))
 {
     m_close->setObjectName(QStringLiteral("ribbonCloseButton"));
+    m_close->setAccessibleName(tr("Close"));
     connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
 }
 

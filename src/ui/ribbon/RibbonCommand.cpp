@@ -24,6 +24,11 @@ void RibbonCommand::setKeyTip(const QString& keyTip)
     emit changed();
 }
 
+QString RibbonCommand::accessibleDescription() const
+{
+    return m_screenTip.description.isEmpty() ? m_hint : m_screenTip.description;
+}
+
 QString RibbonCommand::toolTipText() const
 {
     if (!m_screenTip.isEmpty())

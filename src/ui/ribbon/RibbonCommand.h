@@ -32,6 +32,8 @@ public:
     // What resting the pointer on the command shows: the screen tip as rich text, else the
     // hint, else nothing.
     QString toolTipText() const;
+    // What assistive tools read after the caption: the screen tip's description, else the hint.
+    QString accessibleDescription() const;
 
 private:
     RibbonScreenTip m_screenTip;

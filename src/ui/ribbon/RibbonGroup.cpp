@@ -21,7 +21,9 @@ RibbonGroup::RibbonGroup(const QString& caption, Ribbon* ribbon, QWidget* parent
     : QWidget(parent)
     , m_caption(caption)
     , m_ribbon(ribbon)
-{}
+{
+    setAccessibleName(caption);
+}
 
 void RibbonGroup::addLargeButton(RibbonCommand* command, RibbonShrink shrink)
 {

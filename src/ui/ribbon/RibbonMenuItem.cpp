@@ -36,6 +36,8 @@ void RibbonMenuItem::syncWithCommand()
     setEnabled(m_command->isEnabled());
     setVisible(m_command->isVisible());
     setText(RibbonText::plain(m_command->text()));
+    setAccessibleName(RibbonText::plain(m_command->text()));
+    setAccessibleDescription(m_command->accessibleDescription());
     updateGeometry();
     update();
 }
@@ -46,8 +48,10 @@ QSize RibbonMenuItem::sizeHint() const
     const QString caption = m_command ? m_command->text() : QString();
     if (m_kind == Kind::Large) {
         // Wide enough for the whole caption: a menu entry is never cut.
-        const int captionWidth = 8 + LargeIconSize + MenuItemIconGap + RibbonText::width(caption, fm) + 12;
-        return {std::max(MenuLeftColumnWidth, captionWidth), std::max(LargeIconSize + 8, fm.height() + 8)};
+        const int captionWidth =
+            8 + LargeIconSize + MenuItemIconGap + RibbonText::width(caption, fm) + 12;
+        return {std::max(MenuLeftColumnWidth, captionWidth),
+                std::max(LargeIconSize + 8, fm.height() + 8)};
     }
     return {SmallButtonPadding + SmallIconSize + SmallButtonTextGap +
                 RibbonText::width(caption, fm) + 4 * SmallButtonPadding,

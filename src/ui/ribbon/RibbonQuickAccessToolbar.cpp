@@ -17,6 +17,8 @@ RibbonQuickAccessToolbar::RibbonQuickAccessToolbar(Ribbon* ribbon, QWidget* pare
     , m_customize(new RibbonSystemButton(RibbonSystemButton::Glyph::Customize, ribbon, this))
 {
     m_customize->setObjectName(QStringLiteral("ribbonQuickAccessToolbarMenu"));
+    setAccessibleName(tr("Quick Access Toolbar"));
+    m_customize->setAccessibleName(tr("Customize Quick Access Toolbar"));
     connect(m_customize, &QAbstractButton::clicked, this, [this] {
         m_ribbon->contextMenuFor(nullptr)->popup(
             m_customize->mapToGlobal(QPoint(0, m_customize->height())));

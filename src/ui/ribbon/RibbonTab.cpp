@@ -10,7 +10,9 @@ RibbonTab::RibbonTab(const QString& caption, const QString& keyTip, Ribbon* ribb
     , m_caption(caption)
     , m_keyTip(keyTip.trimmed().toUpper())
     , m_ribbon(ribbon)
-{}
+{
+    setAccessibleName(caption);
+}
 
 RibbonGroup* RibbonTab::addGroup(const QString& caption)
 {

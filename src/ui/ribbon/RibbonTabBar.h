@@ -6,7 +6,7 @@
 class Ribbon;
 
 // The row of tab captions. The ribbon paints the row's background; the bar paints the tabs
-// and reports clicks.
+// and reports clicks. Assistive tools see each tab as a page tab of its own.
 class RibbonTabBar : public QWidget
 {
     Q_OBJECT
@@ -16,6 +16,7 @@ public:
 
     void addTab(const QString& caption);
     int count() const { return int(m_captions.size()); }
+    QString tabText(int index) const { return m_captions.value(index); }
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     // Whether the current tab is drawn as open (not while the ribbon is minimised).
