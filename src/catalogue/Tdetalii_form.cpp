@@ -1,6 +1,7 @@
 #include "Tdetalii_form.h"
 
 #include "catalogue/VirtualTable.h"
+#include "ui/DialogPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -65,19 +66,7 @@ void Tdetalii_form::open(const QColor& dialogColor)
     // leaves it closed.
     FormShow();
 
-    if (!m_placed) {
-        const QScreen* screen = m_mainWindow->screen();
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
-            setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                            screen->availableGeometry()));
-        m_placed = true;
-    }
-    if (QWindow* owner = m_mainWindow->windowHandle()) {
-        create();
-        windowHandle()->setTransientParent(owner);
-    }
+    DialogPlacement::prepareToShow(this, m_mainWindow, m_placed);
     show();
     raise();
     activateWindow();

@@ -1,5 +1,6 @@
 #include "TAboutBox.h"
 
+#include "DialogPlacement.h"
 #include "core/AppInfo.h"
 #include "core/ErrorReport.h"
 #include "core/Shell.h"
@@ -97,19 +98,7 @@ void TAboutBox::open(const QColor& dialogColor)
     setPalette(background);
     setAutoFillBackground(true);
 
-    if (!m_placed) {
-        const QScreen* screen = m_owner ? m_owner->screen() : nullptr;
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
-            setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                            screen->availableGeometry()));
-        m_placed = true;
-    }
-    if (QWindow* owner = m_owner ? m_owner->windowHandle() : nullptr) {
-        create();
-        windowHandle()->setTransientParent(owner);
-    }
+    DialogPlacement::prepareToShow(this, m_owner, m_placed);
     // "Close" has the focus when the box opens, not the link, which comes first in the chain.
     spSkinButton2->setFocus(Qt::OtherFocusReason);
     show();

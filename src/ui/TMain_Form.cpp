@@ -800,10 +800,11 @@ bool TMain_Form::eventFilter(QObject* watched, QEvent* event)
         // The menu key and Shift+F10 open the pop-up menu at the current row: not every
         // platform turns them into a context-menu event, and one that does would place the
         // menu at the pointer, wherever it is.
-        if ((key->key() == Qt::Key_Menu && mods == Qt::NoModifier)
-            || (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        if ((key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+            (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
             const QRect row = cxGrid1->visualRect(cxGrid1->currentIndex());
-            ErrorReport::guard([&] { gridContextMenu(row.isValid() ? row.center() : QPoint(0, 0)); });
+            ErrorReport::guard(
+                [&] { gridContextMenu(row.isValid() ? row.center() : QPoint(0, 0)); });
             return true;
         }
     }
