@@ -59,8 +59,12 @@ for target in "${targets[@]}"; do
     status=0
     "$binary" "$scratch/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
-    grep -E '^(#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY|.*property broken)' "$log" || true
+    grep -E '^(#[0-9]+[[:space:]]+DONE|==[0-9]+== ?ERROR|SUMMARY|.*Test unit written|.*property broken)' "$log" || true
     runs="$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || true)"
+    if [[ -z "$runs" ]]; then
+        # A run that stops at a finding prints no final figures; its last status line counts.
+        runs="$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#' || true)"
+    fi
     count="$(find "$findings" -type f -newer "$scratch/$target.start" | wc -l)"
     if ((status != 0 || count != 0)); then
         found_any=1
