@@ -2,6 +2,7 @@
 
 #include "catalogue/VirtualTable.h"
 #include "core/Errors.h"
+#include "core/SaveFile.h"
 #include "core/TextCodec8.h"
 
 #include <QDir>
@@ -140,10 +141,7 @@ void writeListFile(const QString& path, const VirtualTable& table)
 {
     const QByteArray bytes = serializeListFile(table);
     QSaveFile file(path);
-    // The explicit flush works around QTBUG-75077: commit() ignores a failure to write out the
-    // buffered tail, and would put a cut-off file in place of the old one on a full disk.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
+    if (!SaveFile::saveWhole(file, bytes)) {
         throw Error(QStringLiteral("Cannot create file \"%1\". %2")
                         .arg(nativePath(path), file.errorString()));
     }

@@ -1,6 +1,7 @@
 #include "launch/EmbeddedEngine.h"
 
 #include "core/Errors.h"
+#include "core/SaveFile.h"
 #include "launch/LaunchSettings.h"
 
 #include <QDir>
@@ -246,14 +247,7 @@ void EmbeddedEngine::writeFile(const EngineConfig& config) const
     if (!QDir().mkpath(folder))
         throw fail(QStringLiteral("cannot create the folder %1.").arg(folder));
     QSaveFile file(m_configFile);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    const QByteArray text = config.toText();
-    // flush() before commit(): commit() does not report a failure to write out the buffered
-    // tail (QTBUG-75077), and would put a cut-off file in place of the old one on a full disk.
-    if (file.write(text) != text.size() || !file.flush())
-        throw fail(file.errorString());
-    if (!file.commit())
+    if (!SaveFile::saveWhole(file, config.toText()))
         throw fail(file.errorString());
 }
 

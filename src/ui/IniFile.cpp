@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "core/Errors.h"
+#include "core/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -156,10 +157,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     QSaveFile file(m_path);
     const QByteArray updated = writeString(content, section, key, value);
-    // flush() first: commit() does not report a failure to write out the buffered tail
-    // (QTBUG-75077), and would put a cut-off file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size() ||
-        !file.flush() || !file.commit())
+    if (!SaveFile::saveWhole(file, updated))
         throw Error(QStringLiteral("Unable to write to %1").arg(m_path));
 }
 

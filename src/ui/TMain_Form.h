@@ -102,7 +102,8 @@ public:
     DatabaseEngine& databaseEngine();
     // The last launch, with the folders it formed; null before the first.
     const LaunchSequence* lastLaunch() const { return m_launch.get(); }
-    // The first line of the version file fetched at start-up.
+    // The first line of the version file fetched at start-up, kept as fetched: RichEdit1
+    // holds the whole text too, but a text control rewrites line breaks.
     QString newVersion() const { return m_newVersion; }
 
     // Commands, named after their components.

@@ -1,6 +1,7 @@
 #include "DownloadToFile.h"
 
 #include "UpdateSettings.h"
+#include "core/SaveFile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -226,9 +227,7 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
         schemeOf(QByteArray(effective)) == Scheme::Refused) {
         return false;
     }
-    // flush() first: commit() does not report a failure to write out the buffered tail
-    // (QTBUG-75077), and would put a cut-off file in place of the old one on a full disk.
-    return file.flush() && file.commit();
+    return SaveFile::commitWhole(file);
 }
 
 } // namespace

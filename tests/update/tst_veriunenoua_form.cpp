@@ -15,19 +15,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
+#include "TestFiles.h"
 
-namespace {
-QStringList filesBelow(const QString& root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-} // namespace
+#include <memory>
 
 class TestVeriunenouaForm : public QObject
 {
