@@ -1,1 +1,0 @@
-target_sources(startora_gui PRIVATE TAboutBox.h TAboutBox.cpp)

@@ -1,3 +1,0 @@
-startora_add_test(tst_linkvalidation SOURCES tst_linkvalidation.cpp LIBS startora_catalogue)
-startora_add_test(tst_addmodform SOURCES tst_addmodform.cpp LIBS startora_gui)
-startora_add_test(tst_detaliiform SOURCES tst_detaliiform.cpp LIBS startora_gui)

@@ -1,1 +1,0 @@
-startora_add_test(tst_textcodec8 SOURCES tst_textcodec8.cpp LIBS startora_core)
