@@ -4,6 +4,7 @@
 #include "GridFilterProxy.h"
 #include "GridHeader.h"
 #include "LaunchProgressBar.h"
+#include "MainCommands.h"
 #include "ShortcutTargets.h"
 #include "SkinMessageBox.h"
 #include "Skins.h"
@@ -28,7 +29,6 @@
 #include "update/Tveriunenoua_form.h"
 #include "update/VersionCheck.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -140,7 +140,6 @@ TMain_Form::TMain_Form(QWidget* parent)
 
     m_ribbon = new Ribbon(this);
     m_ribbon->setObjectName(QStringLiteral("Ribbon"));
-    buildCommands();
     buildRibbon();
     buildGrid();
     buildStatusBar();
@@ -205,233 +204,17 @@ DatabaseEngine& TMain_Form::databaseEngine()
     return *m_engine;
 }
 
-RibbonCommand* TMain_Form::command(const QString& componentName, const QString& caption,
-                                   const QString& icon, void (TMain_Form::*handler)())
-{
-    auto* cmd = new RibbonCommand(caption, this);
-    cmd->setObjectName(componentName);
-    if (!icon.isEmpty())
-        cmd->setIcon(svgIcon(icon));
-    if (handler) {
-        connect(cmd, &QAction::triggered, this,
-                [this, handler] { ErrorReport::guard([this, handler] { (this->*handler)(); }); });
-    }
-    return cmd;
-}
-
-void TMain_Form::buildCommands()
-{
-    using M = TMain_Form;
-    const auto hinted = [](RibbonCommand* cmd, const QString& hint) {
-        cmd->setHint(hint);
-        return cmd;
-    };
-
-    dxBarButtonFind =
-        command(QStringLiteral("dxBarButtonFind"), QStringLiteral("Adauga legatura Kaldoria"),
-                QStringLiteral("add-link"), &M::dxBarButtonFindClick);
-    dxBarButtonFind->setKeyTip(QStringLiteral("FD"));
-    dxBarButtonFind->setScreenTip(
-        {QStringLiteral("Editare Legaturi"),
-         QStringLiteral("Se audauga respectiv modifica legaturile la Kaldoria"),
-         {}});
-    dxBarButtonReplace = hinted(command(QStringLiteral("dxBarButtonReplace"),
-                                        QStringLiteral("Sterge legatura Kaldoria"),
-                                        QStringLiteral("delete-link"), &M::dxBarButtonReplaceClick),
-                                QStringLiteral("Sterge legatura Kaldoria"));
-    dxBarLargeButton1 =
-        hinted(command(QStringLiteral("dxBarLargeButton1"), QStringLiteral("Intrare"),
-                       QStringLiteral("launch"), &M::cxGrid1DBTableView1DblClick),
-               QStringLiteral("Intrare"));
-
-    dxBarLargeButton5 = hinted(command(QStringLiteral("dxBarLargeButton5"),
-                                       QStringLiteral("Brisca Norvale Dornik - Asistenta Online"),
-                                       QStringLiteral("web-assist"), &M::dxBarLargeButton5Click),
-                               QStringLiteral("Brisca Norvale Dornik - Asistenta Online"));
-    dxBarLargeButton4 = hinted(command(QStringLiteral("dxBarLargeButton4"),
-                                       QStringLiteral("Brisca  Velmora - Asistenta Online"),
-                                       QStringLiteral("web-assist"), &M::dxBarLargeButton4Click),
-                               QStringLiteral("Brisca  Velmora - Asistenta Online"));
-    dxBarLargeButton3 =
-        command(QStringLiteral("dxBarLargeButton3"), QStringLiteral("Salveaza toate firmele"),
-                QStringLiteral("backup"), &M::dxBarLargeButton3Click);
-    dxBarLargeButton3->setScreenTip(
-        {QStringLiteral("Salvare date"), QStringLiteral("salvare date pentru siguranta"), {}});
-
-    dxBarLargeButtonBlueScheme =
-        command(QStringLiteral("dxBarLargeButtonBlueScheme"), QStringLiteral("&Blue"),
-                QStringLiteral("scheme-blue"), &M::dxBarLargeButtonBlueSchemeClick);
-    dxBarLargeButtonBlueScheme->setScreenTip(
-        {QStringLiteral("Blue"), QStringLiteral("Apply Blue Color Scheme"), {}});
-    dxBarLargeButtonBlackScheme =
-        command(QStringLiteral("dxBarLargeButtonBlackScheme"), QStringLiteral("B&lack"),
-                QStringLiteral("scheme-black"), &M::dxBarLargeButtonBlackSchemeClick);
-    dxBarLargeButtonBlackScheme->setScreenTip(
-        {QStringLiteral("Black"), QStringLiteral("Apply Black Color Scheme"), {}});
-    dxBarLargeButtonSilverScheme =
-        command(QStringLiteral("dxBarLargeButtonSilverScheme"), QStringLiteral("&Silver"),
-                QStringLiteral("scheme-silver"), &M::dxBarLargeButtonSilverSchemeClick);
-    dxBarLargeButtonSilverScheme->setScreenTip(
-        {QStringLiteral("Silver"), QStringLiteral("Apply Silver Color Scheme"), {}});
-    auto* schemes = new QActionGroup(this);
-    schemes->setObjectName(QStringLiteral("ColorSchemeGroup"));
-    schemes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (RibbonCommand* cmd :
-         {dxBarLargeButtonBlueScheme, dxBarLargeButtonBlackScheme, dxBarLargeButtonSilverScheme}) {
-        cmd->setCheckable(true);
-        schemes->addAction(cmd);
-    }
-    dxBarLargeButtonBlueScheme->setChecked(true);
-
-    dxBarLargeButton6 = command(QStringLiteral("dxBarLargeButton6"), QStringLiteral("Ribbon &Form"),
-                                QStringLiteral("ribbon-form"), &M::dxBarLargeButton6Click);
-    dxBarLargeButton6->setScreenTip(
-        {QStringLiteral("Ribbon Form"),
-         QStringLiteral("Toggle to display the editor either as a ribbon or normal form"),
-         {}});
-    dxBarLargeButton7 =
-        command(QStringLiteral("dxBarLargeButton7"), QStringLiteral("&Application Button"),
-                QStringLiteral("application-button"), &M::dxBarLargeButton7Click);
-    dxBarLargeButton7->setScreenTip({QStringLiteral("Application Button"),
-                                     QStringLiteral("Toggle to show/hide Application Button"),
-                                     {}});
-    dxBarLargeButton10 = command(QStringLiteral("dxBarLargeButton10"), QStringLiteral("&Visible"),
-                                 QStringLiteral("qat-visible"), &M::dxBarLargeButton10Click);
-    dxBarLargeButton10->setScreenTip({QStringLiteral("Quick Access Toolbar Visibility"),
-                                      QStringLiteral("Toggle to show/hide Quick Access Toolbar"),
-                                      {}});
-    for (RibbonCommand* cmd : {dxBarLargeButton6, dxBarLargeButton7, dxBarLargeButton10}) {
-        cmd->setCheckable(true);
-        cmd->setChecked(true);
-    }
-    dxBarLargeButton8 =
-        command(QStringLiteral("dxBarLargeButton8"), QStringLiteral("Ab&ove the Ribbon"),
-                QStringLiteral("qat-above"), &M::dxBarLargeButton8Click);
-    dxBarLargeButton8->setScreenTip({QStringLiteral("Above the Ribbon"),
-                                     QStringLiteral("Show Quick Access Toolbar above the Ribbon"),
-                                     {}});
-    dxBarLargeButton9 =
-        command(QStringLiteral("dxBarLargeButton9"), QStringLiteral("B&elow the Ribbon"),
-                QStringLiteral("qat-below"), &M::dxBarLargeButton9Click);
-    dxBarLargeButton9->setScreenTip({QStringLiteral("Below the Ribbon"),
-                                     QStringLiteral("Show Quick Access Toolbar below the Ribbon"),
-                                     {}});
-    auto* positions = new QActionGroup(this);
-    positions->setObjectName(QStringLiteral("ToolbarPositionGroup"));
-    positions->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (RibbonCommand* cmd : {dxBarLargeButton8, dxBarLargeButton9}) {
-        cmd->setCheckable(true);
-        positions->addAction(cmd);
-    }
-    dxBarLargeButton8->setChecked(true);
-
-    dxBarButton1 = hinted(command(QStringLiteral("dxBarButton1"), QStringLiteral("&About"),
-                                  QStringLiteral("info"), &M::dxBarButton1Click),
-                          QStringLiteral("Despre program"));
-    dxBarButton5 = hinted(command(QStringLiteral("dxBarButton5"), QStringLiteral("E-mail"),
-                                  QStringLiteral("email"), &M::dxBarButton5Click),
-                          QStringLiteral("Scrieti-ne un mesaj"));
-    dxBarButton4 = hinted(command(QStringLiteral("dxBarButton4"), QStringLiteral("Suport"),
-                                  QStringLiteral("support"), &M::dxBarButton4Click),
-                          QStringLiteral("Scrieti serviciului de suport"));
-    dxBarButton6 = hinted(command(QStringLiteral("dxBarButton6"), QStringLiteral("Brisca Norvale"),
-                                  QStringLiteral("team-site"), &M::dxBarButton6Click),
-                          QStringLiteral("Site-ul echipei Brisca Norvale"));
-    dxBarButton2 = hinted(command(QStringLiteral("dxBarButton2"), QStringLiteral("Kaldoria"),
-                                  QStringLiteral("app-site"), &M::dxBarButton2Click),
-                          QStringLiteral("Site-ul Kaldoria"));
-    dxBarLargeButton2 = hinted(command(QStringLiteral("dxBarLargeButton2"),
-                                       QStringLiteral("Kaldoria - Soft Norvale"),
-                                       QStringLiteral("app-site"), &M::dxBarLargeButton2Click),
-                               QStringLiteral("Kaldoria pe site-ul Soft Norvale"));
-    dxBarButton16 = command(QStringLiteral("dxBarButton16"), QStringLiteral("Brisca"),
-                            QStringLiteral("web"), &M::dxBarButton16Click);
-    dxBarButton16->setScreenTip(
-        {QStringLiteral("Brisca"), QStringLiteral("Brisca "), ShortcutTargets::Slogan});
-    dxBarButton11 =
-        hinted(command(QStringLiteral("dxBarButton11"), QStringLiteral("Expertiza contabila"),
-                       QStringLiteral("web"), &M::dxBarButton11Click),
-               QStringLiteral("Expertiza contabila"));
-    dxBarButton12 = hinted(command(QStringLiteral("dxBarButton12"), QStringLiteral("BNR"),
-                                   QStringLiteral("web"), &M::dxBarButton12Click),
-                           QStringLiteral("BNR"));
-
-    dxBarButton3 = hinted(command(QStringLiteral("dxBarButton3"), QStringLiteral("Adauga"),
-                                  QStringLiteral("add-link"), &M::dxBarButtonFindClick),
-                          QStringLiteral("Adauga"));
-    dxBarButton9 = hinted(command(QStringLiteral("dxBarButton9"),
-                                  QStringLiteral("Vizualizare legatura Kaldoria"),
-                                  QStringLiteral("details"), &M::dxBarButton9Click),
-                          QStringLiteral("Vizualizare legatura Kaldoria"));
-    dxBarButton7 = hinted(command(QStringLiteral("dxBarButton7"), QStringLiteral("Despre"),
-                                  QStringLiteral("info"), &M::dxBarButton1Click),
-                          QStringLiteral("Despre"));
-    dxBarButtonExit = hinted(command(QStringLiteral("dxBarButtonExit"), QStringLiteral("E&xit"),
-                                     QStringLiteral("exit"), &M::dxBarButtonExitClick),
-                             QStringLiteral("Exit"));
-    dxBarButtonExit->setScreenTip(
-        {QStringLiteral("Exit"), QStringLiteral("Closes the application"), {}});
-    dxBarButtonExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-    dxBarButtonExit->setShortcutContext(Qt::WindowShortcut);
-    addAction(dxBarButtonExit);
-
-    Modifica1 = hinted(command(QStringLiteral("Modifica1"), QStringLiteral("Modifica"),
-                               QStringLiteral("modify"), &M::Modifica1Click),
-                       QStringLiteral("Modifica"));
-    dxBarButton15 = hinted(command(QStringLiteral("dxBarButton15"), QStringLiteral("Sterge"),
-                                   QStringLiteral("delete-link"), &M::dxBarButton15Click),
-                           QStringLiteral("Sterge"));
-}
-
 void TMain_Form::buildRibbon()
 {
-    RibbonTab* home = m_ribbon->addTab(QStringLiteral("Home"), QStringLiteral("H"));
-    RibbonGroup* editing = home->addGroup(QStringLiteral("Editing"));
-    editing->addLargeButton(dxBarButtonFind);
-    editing->addLargeButton(dxBarButtonReplace);
-    RibbonGroup* enter = home->addGroup(QString());
-    enter->addLargeButton(dxBarLargeButton1);
-    RibbonGroup* tools = home->addGroup(QStringLiteral("Utilitare"));
-    tools->addLargeButton(dxBarLargeButton5);
-    tools->addLargeButton(dxBarLargeButton4);
-    tools->addLargeButton(dxBarLargeButton3);
-
-    RibbonTab* appearance = m_ribbon->addTab(QStringLiteral("Appearance"), QStringLiteral("A"));
-    RibbonGroup* colors = appearance->addGroup(QStringLiteral("Color Scheme"));
-    colors->addLargeButton(dxBarLargeButtonBlueScheme);
-    colors->addLargeButton(dxBarLargeButtonBlackScheme);
-    colors->addLargeButton(dxBarLargeButtonSilverScheme);
-    RibbonGroup* options = appearance->addGroup(QStringLiteral("Ribbon Options"));
-    options->addLargeButton(dxBarLargeButton6);
-    options->addLargeButton(dxBarLargeButton7);
-    RibbonGroup* toolbar = appearance->addGroup(QStringLiteral("Quick Access Toolbar"));
-    toolbar->addLargeButton(dxBarLargeButton10);
-    toolbar->addSeparator();
-    toolbar->addSmallButton(dxBarLargeButton8, RibbonShrink::Never);
-    toolbar->addSmallButton(dxBarLargeButton9, RibbonShrink::Never);
-
-    RibbonTab* help = m_ribbon->addTab(QStringLiteral("Help"), QStringLiteral("E"));
-    help->addGroup(QStringLiteral("Help"))->addLargeButton(dxBarButton1);
-    RibbonGroup* links = help->addGroup(QStringLiteral("Links"));
-    links->addLargeButton(dxBarButton5, RibbonShrink::ToSmallThenIconOnly);
-    links->addLargeButton(dxBarButton4, RibbonShrink::ToSmallThenIconOnly);
-    links->addSmallButton(dxBarButton6, RibbonShrink::ToIconOnly);
-    links->addSmallButton(dxBarButton2, RibbonShrink::ToIconOnly);
-    links->addSmallButton(dxBarLargeButton2, RibbonShrink::ToIconOnly);
-    RibbonGroup* useful = help->addGroup(QStringLiteral("Link-uri utile"));
-    useful->addSmallButton(dxBarButton16);
-    useful->addSmallButton(dxBarButton11);
-    useful->addSmallButton(dxBarButton12);
+    dxRibbonPopupMenu1 = new QMenu(this);
+    dxRibbonPopupMenu1->setObjectName(QStringLiteral("dxRibbonPopupMenu1"));
+    RibbonApplicationMenu* menu = m_ribbon->applicationMenu();
+    menu->setObjectName(QStringLiteral("ApplicationMenu"));
+    MainCommands::build(*this, *m_ribbon, *dxRibbonPopupMenu1);
     m_ribbon->setCurrentTab(0);
 
     m_ribbon->setApplicationButtonIcon(svgIcon(QStringLiteral("app-logo")));
-    RibbonApplicationMenu* menu = m_ribbon->applicationMenu();
-    menu->setObjectName(QStringLiteral("ApplicationMenu"));
-    menu->addLargeItem(dxBarButton3);
-    menu->addLargeItem(dxBarButton9);
-    menu->addLargeItem(dxBarButton7);
     menu->setRightPaneHeader(QStringLiteral("Startora Second Edition"));
-    menu->addFooterButton(dxBarButtonExit);
 
     m_ribbon->setHelpButtonScreenTip(
         {QStringLiteral("Help Button"),
@@ -491,12 +274,6 @@ void TMain_Form::buildGrid()
             [this] { syncCurrentRowToGrid(); });
     connect(cxGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ErrorReport::guard([&] { gridContextMenu(pos); }); });
-
-    dxRibbonPopupMenu1 = new QMenu(this);
-    dxRibbonPopupMenu1->setObjectName(QStringLiteral("dxRibbonPopupMenu1"));
-    for (RibbonCommand* cmd :
-         {dxBarLargeButton1, dxBarButton3, Modifica1, dxBarButton15, dxBarButton9})
-        dxRibbonPopupMenu1->addAction(cmd);
 }
 
 void TMain_Form::buildStatusBar()

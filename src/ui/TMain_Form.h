@@ -150,9 +150,6 @@ protected:
 
 private:
     class MainLaunchView;
-    RibbonCommand* command(const QString& componentName, const QString& caption,
-                           const QString& icon, void (TMain_Form::*handler)());
-    void buildCommands();
     void buildRibbon();
     void buildGrid();
     void buildStatusBar();
