@@ -2,9 +2,11 @@
 
 #include "ColorScheme.h"
 #include "GridFilterProxy.h"
-#include "GridHeader.h"
 #include "LaunchProgressBar.h"
+#include "LinkGrid.h"
 #include "MainCommands.h"
+#include "MainLaunchView.h"
+#include "MainStatusBar.h"
 #include "ShortcutTargets.h"
 #include "SkinMessageBox.h"
 #include "Skins.h"
@@ -25,23 +27,18 @@
 #include "catalogue/Tdetalii_form.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
-#include "launch/LaunchView.h"
 #include "update/Tveriunenoua_form.h"
 #include "update/VersionCheck.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStatusBar>
 #include <QSvgRenderer>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,7 +46,7 @@ namespace {
 // Designed geometry of the window, in pixels of its client area.
 constexpr int ClientWidth = 711;
 constexpr int ClientHeight = 417;
-constexpr int StatusBarHeight = 23;
+constexpr int StatusBarHeight = MainStatusBar::Height;
 constexpr int ProgressLeft = 208;
 constexpr int ProgressWidth = 495;
 constexpr int GlobeLeft = 669;
@@ -89,33 +86,6 @@ QFont tahoma(int points)
 }
 } // namespace
 
-// The launch's view of the window: the status bar, the progress bar, the plain
-// message box, the desktop and the closing timer.
-class TMain_Form::MainLaunchView final : public LaunchView
-{
-public:
-    explicit MainLaunchView(TMain_Form& form)
-        : m_form(form)
-    {}
-    void setStatusText(const QString& text) override { m_form.setStatusPanelText(0, text); }
-    void setProgressPosition(int position) override
-    {
-        m_form.cxProgressBar1->setPosition(position);
-    }
-    void setProgressText(const QString& text) override { m_form.cxProgressBar1->setText(text); }
-    void showPlainMessage(const QString& text) override { SkinMessageBox::plain(text, &m_form); }
-    void startExecutable(const QString& path) override { shellOpen(path); }
-    void enableTimer1() override
-    {
-        // Enabling a running timer does not restart it.
-        if (!m_form.Timer1->isActive())
-            m_form.Timer1->start();
-    }
-
-private:
-    TMain_Form& m_form;
-};
-
 TMain_Form::TMain_Form(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
@@ -142,7 +112,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     m_ribbon->setObjectName(QStringLiteral("Ribbon"));
     buildRibbon();
     buildGrid();
-    buildStatusBar();
+    dxStatusBar = new MainStatusBar(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -229,85 +199,17 @@ void TMain_Form::buildRibbon()
 
 void TMain_Form::buildGrid()
 {
-    cxGrid1 = new QTableView(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setAccessibleName(QStringLiteral("Legaturi Kaldoria"));
-    auto* header = new GridHeader(DataSource1, cxGrid1);
-    header->setObjectName(QStringLiteral("cxGrid1DBTableView1Header"));
-    cxGrid1->setHorizontalHeader(header);
-    cxGrid1->setModel(DataSource1);
-    cxGrid1->setFont(tahoma(10));
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setTabKeyNavigation(false);
-    cxGrid1->setWordWrap(false);
-    cxGrid1->setIconSize(QSize(32, 32));
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->verticalHeader()->setDefaultSectionSize(36);
-    cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setSortIndicatorShown(true);
-    cxGrid1->setSortingEnabled(true);
-    header->resizeSection(0, 40);
-    header->resizeSection(1, 86);
-    header->resizeSection(2, 500);
-    header->setStretchLastSection(false);
-    cxGrid1->installEventFilter(this);
-    cxGrid1->viewport()->installEventFilter(this);
-
-    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (m_syncingRow || !current.isValid())
-                    return;
-                m_syncingRow = true;
-                VirtualTable1->setCurrentRow(DataSource1->mapToSource(current).row());
-                m_syncingRow = false;
-            });
-    connect(VirtualTable1, &VirtualTable::currentRowChanged, this,
-            [this] { syncCurrentRowToGrid(); });
-    connect(DataSource1, &QAbstractItemModel::layoutChanged, this,
-            [this] { syncCurrentRowToGrid(); });
-    connect(DataSource1, &QAbstractItemModel::rowsInserted, this,
-            [this] { syncCurrentRowToGrid(); });
-    connect(DataSource1, &QAbstractItemModel::rowsRemoved, this,
-            [this] { syncCurrentRowToGrid(); });
-    connect(cxGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ErrorReport::guard([&] { gridContextMenu(pos); }); });
-}
-
-void TMain_Form::buildStatusBar()
-{
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("dxStatusBar"));
-    bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(StatusBarHeight);
-    QFont panelFont(QStringLiteral("MS Sans Serif"), 8);
-    panelFont.setStyleHint(QFont::SansSerif);
-    const int widths[2] = {200, 250};
-    for (int i = 0; i < 2; ++i) {
-        auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("dxStatusBarPanel%1").arg(i));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        panel->setFixedWidth(widths[i]);
-        panel->setFont(panelFont);
-        panel->setAccessibleName(QStringLiteral("Stare"));
-        bar->addWidget(panel);
-        m_panels[i] = panel;
-    }
-    dxStatusBar = bar;
+    auto* grid = new LinkGrid(VirtualTable1, DataSource1, this);
+    grid->setFont(tahoma(10));
+    grid->setPopupMenu(dxRibbonPopupMenu1);
+    connect(grid, &LinkGrid::launchRequested, this,
+            [this] { ErrorReport::guard([this] { cxGrid1DBTableView1DblClick(); }); });
+    cxGrid1 = grid;
 }
 
 void TMain_Form::applyStatusBarPalette()
 {
-    // The skin's style sheet draws the bar in the scheme's colours; without one the
-    // ribbon's palette stands in, with the panels' white text.
-    QPalette palette = Ribbon::paletteFor(m_ribbon->colorSchemeName());
-    palette.setColor(QPalette::WindowText, Qt::white);
-    dxStatusBar->setPalette(palette);
-    for (QLabel* panel : m_panels)
-        panel->setPalette(palette);
-    dxStatusBar->update();
+    dxStatusBar->setSchemePalette(Ribbon::paletteFor(m_ribbon->colorSchemeName()));
 }
 
 void TMain_Form::placeOverlays()
@@ -321,30 +223,12 @@ void TMain_Form::placeOverlays()
 
 QString TMain_Form::statusPanelText(int panel) const
 {
-    return m_panels[panel]->text();
+    return dxStatusBar->panelText(panel);
 }
 
 void TMain_Form::setStatusPanelText(int panel, const QString& text)
 {
-    m_panels[panel]->setText(text);
-}
-
-void TMain_Form::syncCurrentRowToGrid()
-{
-    if (m_syncingRow)
-        return;
-    const int row = VirtualTable1->currentRow();
-    const QModelIndex proxyIndex =
-        row < 0 ? QModelIndex() : DataSource1->mapFromSource(VirtualTable1->index(row, 1));
-    m_syncingRow = true;
-    if (proxyIndex.isValid()) {
-        cxGrid1->selectionModel()->setCurrentIndex(proxyIndex, QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Rows);
-        cxGrid1->scrollTo(proxyIndex);
-    } else {
-        cxGrid1->selectionModel()->clearCurrentIndex();
-    }
-    m_syncingRow = false;
+    dxStatusBar->setPanelText(panel, text);
 }
 
 // ---------------------------------------------------------------- start-up, shut-down
@@ -548,64 +432,6 @@ void TMain_Form::RibbonResize()
 }
 
 void TMain_Form::RibbonHelpButtonClick() {}
-
-// ---------------------------------------------------------------- grid
-
-bool TMain_Form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cxGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const QModelIndex index = cxGrid1->indexAt(mouse->position().toPoint());
-            if (index.isValid())
-                cxGrid1->setCurrentIndex(index);
-            ErrorReport::guard([this] { cxGrid1DBTableView1DblClick(); });
-            return true;
-        }
-    }
-    if (watched == cxGrid1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->key() == Qt::Key_Delete &&
-            (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
-            ErrorReport::guard([this] { gridDeleteKey(); });
-            return true;
-        }
-        // Only a double-click or "Intrare" launches.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
-            return true;
-        // The menu key and Shift+F10 open the pop-up menu at the current row: not every
-        // platform turns them into a context-menu event, and one that does would place the
-        // menu at the pointer, wherever it is.
-        if ((key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
-            (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-            const QRect row = cxGrid1->visualRect(cxGrid1->currentIndex());
-            ErrorReport::guard(
-                [&] { gridContextMenu(row.isValid() ? row.center() : QPoint(0, 0)); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TMain_Form::gridContextMenu(const QPoint& position)
-{
-    const QModelIndex index = cxGrid1->indexAt(position);
-    if (index.isValid())
-        cxGrid1->setCurrentIndex(index);
-    dxRibbonPopupMenu1->popup(cxGrid1->viewport()->mapToGlobal(position));
-}
-
-void TMain_Form::gridDeleteKey()
-{
-    if (VirtualTable1->recordCount() == 0)
-        return;
-    const auto answer =
-        SkinMessageBox::show(QStringLiteral("Delete record?"), SkinMessageBox::Kind::Confirmation,
-                             SkinMessageBox::Buttons::OkCancel, this);
-    if (answer == SkinMessageBox::Result::Ok)
-        VirtualTable1->deleteCurrent();
-}
 
 // ---------------------------------------------------------------- links
 

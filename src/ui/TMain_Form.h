@@ -7,6 +7,8 @@
 
 class GridFilterProxy;
 class LaunchProgressBar;
+class MainLaunchView;
+class MainStatusBar;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -86,7 +88,7 @@ public:
     GridFilterProxy* DataSource1 = nullptr;
     Ribbon* ribbon() const { return m_ribbon; }
     QTableView* cxGrid1 = nullptr;
-    QWidget* dxStatusBar = nullptr;
+    MainStatusBar* dxStatusBar = nullptr;
     LaunchProgressBar* cxProgressBar1 = nullptr;
     QLabel* image4 = nullptr;
     QLabel* image5 = nullptr;
@@ -146,26 +148,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class MainLaunchView;
     void buildRibbon();
     void buildGrid();
-    void buildStatusBar();
     void placeOverlays();
-    void syncCurrentRowToGrid();
-    void gridContextMenu(const QPoint& position);
-    void gridDeleteKey();
     void openWeb(const QString& address);
     void openMail(const QString& mailbox);
     void applyStatusBarPalette();
 
     Ribbon* m_ribbon = nullptr;
-    QLabel* m_panels[2] = {nullptr, nullptr};
     bool m_shown = false;
     QString m_newVersion;
-    bool m_syncingRow = false;
     std::shared_ptr<DatabaseEngine> m_engine;
     std::unique_ptr<MainLaunchView> m_launchView;
     std::unique_ptr<LaunchSequence> m_launch;

@@ -1,0 +1,132 @@
+#include "LinkGrid.h"
+
+#include "GridFilterProxy.h"
+#include "GridHeader.h"
+#include "SkinMessageBox.h"
+
+#include "catalogue/VirtualTable.h"
+#include "core/ErrorReport.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+LinkGrid::LinkGrid(VirtualTable* table, GridFilterProxy* proxy, QWidget* parent)
+    : QTableView(parent)
+    , m_table(table)
+    , m_proxy(proxy)
+{
+    setObjectName(QStringLiteral("cxGrid1"));
+    setAccessibleName(QStringLiteral("Legaturi Kaldoria"));
+    auto* header = new GridHeader(proxy, this);
+    header->setObjectName(QStringLiteral("cxGrid1DBTableView1Header"));
+    setHorizontalHeader(header);
+    setModel(proxy);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setIconSize(QSize(32, 32));
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(36);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    setSortingEnabled(true);
+    header->resizeSection(0, 40);
+    header->resizeSection(1, 86);
+    header->resizeSection(2, 500);
+    header->setStretchLastSection(false);
+    installEventFilter(this);
+    viewport()->installEventFilter(this);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncingRow || !current.isValid())
+                    return;
+                m_syncingRow = true;
+                m_table->setCurrentRow(m_proxy->mapToSource(current).row());
+                m_syncingRow = false;
+            });
+    connect(m_table, &VirtualTable::currentRowChanged, this, [this] { syncCurrentRowToGrid(); });
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { syncCurrentRowToGrid(); });
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { syncCurrentRowToGrid(); });
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { syncCurrentRowToGrid(); });
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ErrorReport::guard([&] { popupAt(pos); }); });
+}
+
+void LinkGrid::syncCurrentRowToGrid()
+{
+    if (m_syncingRow)
+        return;
+    const int row = m_table->currentRow();
+    const QModelIndex proxyIndex =
+        row < 0 ? QModelIndex() : m_proxy->mapFromSource(m_table->index(row, 1));
+    m_syncingRow = true;
+    if (proxyIndex.isValid()) {
+        selectionModel()->setCurrentIndex(proxyIndex, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+        scrollTo(proxyIndex);
+    } else {
+        selectionModel()->clearCurrentIndex();
+    }
+    m_syncingRow = false;
+}
+
+bool LinkGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QModelIndex index = indexAt(mouse->position().toPoint());
+            if (index.isValid())
+                setCurrentIndex(index);
+            Q_EMIT launchRequested();
+            return true;
+        }
+    }
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Delete &&
+            (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+            ErrorReport::guard([this] { deleteKey(); });
+            return true;
+        }
+        // Only a double-click or "Intrare" launches.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
+            return true;
+        // The menu key and Shift+F10 open the pop-up menu at the current row: not every
+        // platform turns them into a context-menu event, and one that does would place the
+        // menu at the pointer, wherever it is.
+        if ((key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+            (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+            const QRect row = visualRect(currentIndex());
+            ErrorReport::guard([&] { popupAt(row.isValid() ? row.center() : QPoint(0, 0)); });
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void LinkGrid::popupAt(const QPoint& position)
+{
+    const QModelIndex index = indexAt(position);
+    if (index.isValid())
+        setCurrentIndex(index);
+    if (m_popup)
+        m_popup->popup(viewport()->mapToGlobal(position));
+}
+
+void LinkGrid::deleteKey()
+{
+    if (m_table->recordCount() == 0)
+        return;
+    const auto answer =
+        SkinMessageBox::show(QStringLiteral("Delete record?"), SkinMessageBox::Kind::Confirmation,
+                             SkinMessageBox::Buttons::OkCancel, window());
+    if (answer == SkinMessageBox::Result::Ok)
+        m_table->deleteCurrent();
+}
