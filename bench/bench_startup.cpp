@@ -1,0 +1,193 @@
+// Start-up time of the launcher beside a bare Qt window of the same size, from
+// process start to the first map of the program's window, read from the X
+// server itself (MapNotify on the root window), so the program under test runs
+// unchanged. The two programs are started alternately so that a busy machine
+// weighs on both alike; the medians and their ratio are printed.
+//
+// Run it on an X display without a window manager, e.g.
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup [runs]
+// The launcher runs from a copy in a temporary folder holding a list of 50
+// links; its version check is sent to a proxy on a closed local port, so the
+// update server refuses at once.
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Display
+{
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+};
+
+bool openDisplay(Display& display)
+{
+    int screenNumber = 0;
+    display.connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(display.connection))
+        return false;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(display.connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    display.root = it.data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_void_cookie_t cookie = xcb_change_window_attributes_checked(
+        display.connection, display.root, XCB_CW_EVENT_MASK, &mask);
+    if (xcb_generic_error_t* error = xcb_request_check(display.connection, cookie)) {
+        // Another client (a window manager) already redirects the root window;
+        // a plain substructure notification is still allowed, so this is rare.
+        std::free(error);
+        return false;
+    }
+    return true;
+}
+
+void drainEvents(Display& display)
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection))
+        std::free(event);
+}
+
+// Waits for the first top-level window to be mapped; false after the time limit.
+bool waitForMap(Display& display, Clock::time_point deadline)
+{
+    const int fd = xcb_get_file_descriptor(display.connection);
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(display.connection)) {
+            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+            std::free(event);
+            if (mapped)
+                return true;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, int(left.count()));
+    }
+}
+
+// Milliseconds from the start of the process to its window's first map; < 0 on failure.
+double timeOneStart(Display& display, const std::string& program)
+{
+    drainEvents(display);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const Clock::time_point start = Clock::now();
+    // The programs' own messages would only drown the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return -1;
+    const bool mapped = waitForMap(display, start + std::chrono::seconds(20));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // Killed outright: a normal close would save the list file and the settings.
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Let the server finish tearing the window down before the next start.
+    usleep(50 * 1000);
+    drainEvents(display);
+    return mapped ? ms : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void writeLinks(const fs::path& file, int count)
+{
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < count; ++i) {
+        out << "Firma " << i << ';' << (i % 7) << '.' << (i % 10) << ";/srv/firma" << i
+            << ";/opt/app/prog" << i << ";/srv/net" << i << ";\r\n";
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "needs an X display without a window manager, e.g.\n"
+                             "    xvfb-run -a -s \"-screen 0 1280x1024x24\" %s\n",
+                     argv[0]);
+        return 2;
+    }
+    Display display;
+    if (!openDisplay(display)) {
+        std::fprintf(stderr, "cannot watch the display's root window\n");
+        return 1;
+    }
+
+    // The launcher keeps its files beside itself: it runs from a folder of its own.
+    char folderTemplate[] = "/tmp/bench_startup.XXXXXX";
+    if (!mkdtemp(folderTemplate)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path folder(folderTemplate);
+    const fs::path launcher = folder / "Startora";
+    fs::copy_file(STARTORA_PROGRAM, launcher);
+    writeLinks(folder / "setup.dat", 50);
+    std::ofstream(folder / "config.ini") << "[BRNV]\r\nSkin=Blue\r\n";
+    // Every https request goes to a proxy that is not there: refused at once.
+    setenv("https_proxy", "http://127.0.0.1:9", 1);
+    setenv("HTTPS_PROXY", "http://127.0.0.1:9", 1);
+
+    const std::string programs[2] = {BARE_PROGRAM, launcher.string()};
+    const char* names[2] = {"bare window", "launcher"};
+    std::vector<double> times[2];
+    // One unmeasured start of each fills the page cache and the font cache.
+    for (const std::string& program : programs)
+        timeOneStart(display, program);
+    for (int i = 0; i < runs; ++i) {
+        for (int p = 0; p < 2; ++p) {
+            const double ms = timeOneStart(display, programs[p]);
+            if (ms < 0) {
+                std::fprintf(stderr, "%s: no window within 20 s\n", names[p]);
+                fs::remove_all(folder);
+                return 1;
+            }
+            times[p].push_back(ms);
+        }
+    }
+    fs::remove_all(folder);
+
+    std::printf("start to first map, %d alternating runs each\n", runs);
+    for (int p = 0; p < 2; ++p) {
+        const auto [low, high] = std::minmax_element(times[p].begin(), times[p].end());
+        std::printf("%-12s median %6.1f ms   (min %6.1f, max %6.1f)\n", names[p],
+                    median(times[p]), *low, *high);
+    }
+    std::printf("ratio        %.2fx the bare window\n", median(times[1]) / median(times[0]));
+    return 0;
+}
