@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
     libcurl4-openssl-dev libcpp-httplib-dev
     xvfb xauth fonts-dejavu-core desktop-file-utils
+    libxcb1-dev curl
 )
 if [[ "${STARTORA_FUZZ_DEPS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)

@@ -3,6 +3,7 @@
 #include "catalogue/LinkValidation.h"
 #include "catalogue/VirtualTable.h"
 #include "core/ErrorReport.h"
+#include "ui/Pictures.h"
 #include "ui/SkinMessageBox.h"
 
 #include <QCloseEvent>
@@ -160,10 +161,10 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
     }
 
     spSkinButton1 =
-        new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("Ok"), this);
+        new QPushButton(Pictures::icon(QStringLiteral("ok")), QStringLiteral("Ok"), this);
     spSkinButton1->setObjectName(QStringLiteral("spSkinButton1"));
     spSkinButton1->setGeometry(230, 281, 91, 25);
-    spSkinButton2 = new QPushButton(QIcon(QStringLiteral(":/icons/cancel.svg")),
+    spSkinButton2 = new QPushButton(Pictures::icon(QStringLiteral("cancel")),
                                     QStringLiteral("Cancel"), this);
     spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
     spSkinButton2->setGeometry(352, 281, 99, 25);

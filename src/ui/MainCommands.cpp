@@ -1,5 +1,6 @@
 #include "MainCommands.h"
 
+#include "Pictures.h"
 #include "ShortcutTargets.h"
 #include "TMain_Form.h"
 
@@ -384,7 +385,7 @@ void build(TMain_Form& form, Ribbon& ribbon, QMenu& popup)
     for (const MainCommand& row : Rows) {
         auto* cmd = new RibbonCommand(text(row.caption), &form);
         cmd->setObjectName(text(row.component));
-        cmd->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(text(row.picture))));
+        cmd->setIcon(Pictures::icon(text(row.picture)));
         QObject::connect(cmd, &QAction::triggered, &form, [&form, handler = row.handler] {
             ErrorReport::guard([&form, handler] { (form.*handler)(); });
         });

@@ -28,7 +28,7 @@ struct MainCommand
     RibbonCommand* TMain_Form::*member; // the form's pointer to it
     void (TMain_Form::*handler)();
     const char* caption;
-    const char* picture; // ":/icons/<picture>.svg", drawn at 16x16 and 32x32
+    const char* picture; // resources/icons/<picture>.svg, drawn at 16x16 and 32x32
 
     const char* keyTip = nullptr;
     const char* hint = nullptr;

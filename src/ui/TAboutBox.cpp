@@ -1,6 +1,7 @@
 #include "TAboutBox.h"
 
 #include "DialogPlacement.h"
+#include "Pictures.h"
 #include "core/AppInfo.h"
 #include "core/ErrorReport.h"
 #include "core/Shell.h"
@@ -62,7 +63,7 @@ TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
     spPngImageView1->setObjectName(QStringLiteral("spPngImageView1"));
     spPngImageView1->setGeometry(24, 11, PictureSize, PictureSize);
     spPngImageView1->setPixmap(
-        QIcon(QStringLiteral(":/icons/about.svg")).pixmap(PictureSize, PictureSize));
+        Pictures::icon(QStringLiteral("about")).pixmap(PictureSize, PictureSize));
     spPngImageView1->setAccessibleName(QStringLiteral("Startora"));
 
     spSkinLabel1 = framedLabel(QStringLiteral("Product Name Startora"), "spSkinLabel1",
@@ -83,7 +84,7 @@ TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
     setLinkAddress(linkAddress);
 
     spSkinButton2 =
-        new QPushButton(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Close"), this);
+        new QPushButton(Pictures::icon(QStringLiteral("close")), QStringLiteral("Close"), this);
     spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
     spSkinButton2->setAccessibleName(QStringLiteral("Close"));
     spSkinButton2->setGeometry(207, 173, 75, 25);

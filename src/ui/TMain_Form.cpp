@@ -7,6 +7,7 @@
 #include "MainCommands.h"
 #include "MainLaunchView.h"
 #include "MainStatusBar.h"
+#include "Pictures.h"
 #include "ShortcutTargets.h"
 #include "SkinMessageBox.h"
 #include "Skins.h"
@@ -38,7 +39,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,27 +54,10 @@ constexpr int GlobeTop = 73;
 constexpr int GlobeSize = 33;
 constexpr int ClosingDelayMs = 3000;
 
+// The picture drawn as resources/icons/<name>.svg.
 QIcon svgIcon(const QString& name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
-}
-
-// The picture scaled down to fit the box, keeping its proportions, centred.
-QPixmap fittedPicture(const QString& resource, int size, qreal ratio)
-{
-    QSvgRenderer renderer(resource);
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    if (!renderer.isValid())
-        return pixmap;
-    QSizeF picture = renderer.defaultSize();
-    picture.scale(QSizeF(size, size), Qt::KeepAspectRatio);
-    QPainter painter(&pixmap);
-    renderer.render(
-        &painter,
-        QRectF(QPointF((size - picture.width()) / 2, (size - picture.height()) / 2), picture));
-    return pixmap;
+    return Pictures::icon(name);
 }
 
 QFont tahoma(int points)
@@ -127,11 +110,11 @@ TMain_Form::TMain_Form(QWidget* parent)
     const qreal ratio = devicePixelRatioF();
     image4 = new QLabel(this);
     image4->setObjectName(QStringLiteral("image4"));
-    image4->setPixmap(fittedPicture(QStringLiteral(":/icons/globe-online.svg"), GlobeSize, ratio));
+    image4->setPixmap(Pictures::pixmap(QStringLiteral("globe-online"), GlobeSize, ratio));
     image4->setAccessibleName(QStringLiteral("Server de actualizare disponibil"));
     image5 = new QLabel(this);
     image5->setObjectName(QStringLiteral("image5"));
-    image5->setPixmap(fittedPicture(QStringLiteral(":/icons/globe-offline.svg"), GlobeSize, ratio));
+    image5->setPixmap(Pictures::pixmap(QStringLiteral("globe-offline"), GlobeSize, ratio));
     image5->setAccessibleName(QStringLiteral("Server de actualizare indisponibil"));
     for (QLabel* globe : {image4, image5}) {
         globe->setAttribute(Qt::WA_TranslucentBackground);

@@ -1,0 +1,124 @@
+#include "Pictures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+
+namespace {
+QStringList& misses()
+{
+    static QStringList list;
+    return list;
+}
+
+QString fileFor(const QString& name, int pixels)
+{
+    return QStringLiteral(":/icons/%1-%2.png").arg(name).arg(pixels);
+}
+
+// The picture at exactly that many pixels, from the rendered file of that size or,
+// failing that, scaled down from the nearest larger one (up from the largest).
+QPixmap loadPixels(const QString& name, int pixels)
+{
+    QPixmap pm(fileFor(name, pixels));
+    if (!pm.isNull())
+        return pm;
+    const QString prefix = name + u'-';
+    int best = 0;
+    for (const QString& entry : QDir(QStringLiteral(":/icons")).entryList({prefix + QStringLiteral("*.png")})) {
+        bool ok = false;
+        const int size = entry.mid(prefix.size()).chopped(4).toInt(&ok);
+        if (!ok)
+            continue;
+        // The smallest size above the one wanted, else the largest there is.
+        if (best == 0 || (size >= pixels && (best < pixels || size < best)) ||
+            (best < pixels && size > best))
+            best = size;
+    }
+    if (best == 0)
+        return {};
+    misses().append(QStringLiteral("%1@%2").arg(name).arg(pixels));
+    return QPixmap(fileFor(name, best))
+        .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Draws like Qt's SVG icon engine did, square pictures at the device's pixel size,
+// so the windows look as they did when they loaded the SVG files.
+class PictureEngine final : public QIconEngine
+{
+public:
+    explicit PictureEngine(QString name)
+        : m_name(std::move(name))
+    {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int pixels = std::min(size.width(), size.height());
+        if (pixels <= 0)
+            return {};
+        const QString key =
+            QStringLiteral("startora-picture:%1:%2:%3").arg(m_name).arg(pixels).arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = loadPixels(m_name, pixels);
+        if (pm.isNull())
+            return pm;
+        // Disabled and selected looks come from the style, as for any icon.
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+            if (!generated.isNull())
+                pm = generated;
+        }
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override
+    {
+        QSize pixels = rect.size();
+        if (painter->device())
+            pixels *= painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(pixels, mode, state));
+    }
+
+    QIconEngine* clone() const override { return new PictureEngine(m_name); }
+    QString key() const override { return QStringLiteral("StartoraPicture"); }
+    QString iconName() override { return m_name; }
+
+private:
+    QString m_name;
+};
+} // namespace
+
+namespace Pictures {
+QIcon icon(const QString& name)
+{
+    return QIcon(new PictureEngine(name));
+}
+
+QPixmap pixmap(const QString& name, int size, qreal ratio)
+{
+    return icon(name).pixmap(QSize(size, size), ratio);
+}
+
+QStringList missedSizes()
+{
+    return misses();
+}
+} // namespace Pictures
