@@ -177,6 +177,11 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     // Time limits in a worker thread must not rely on signals.
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup runs in a thread of curl's own that cannot be interrupted; by
+    // default ending the transfer waits for it, so a name server that never answers
+    // would outlast every time limit and every abort. The lookup is left behind
+    // instead, and ends on its own.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));

@@ -1,3 +1,4 @@
+#include "StuckResolver.h"
 #include "TestServer.h"
 #include "update/DownloadToFile.h"
 #include "update/UpdateSettings.h"
@@ -54,6 +55,8 @@ private slots:
     void silentServerEndsAtLimit_data();
     void silentServerEndsAtLimit();
     void abortEndsRunningTransfer();
+    void stuckNameLookup_data();
+    void stuckNameLookup();
     void concurrentDownloads();
 
 private:
@@ -73,6 +76,7 @@ void TestDownloadToFile::init()
 
 void TestDownloadToFile::cleanup()
 {
+    StuckResolver::release();
     UpdateSettings::setLimits(m_defaultLimits);
 }
 
@@ -311,6 +315,52 @@ void TestDownloadToFile::abortEndsRunningTransfer()
     abort = true;
     worker.join();
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!result);
+    QCOMPARE(readAll(target), QByteArray("older"));
+}
+
+void TestDownloadToFile::stuckNameLookup_data()
+{
+    QTest::addColumn<bool>("abortIt");
+    QTest::newRow("version file: its time limit holds") << false;
+    QTest::newRow("kit file: an abort ends it") << true;
+}
+
+// A name server that takes the question and never answers must cost no more than
+// the fetch's own limit, and must not hold up an abort.
+void TestDownloadToFile::stuckNameLookup()
+{
+    QFETCH(bool, abortIt);
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    writeFile(target, "older");
+    const QString url = QStringLiteral("https://updates") + StuckResolver::Domain + "/VER.txt";
+
+    std::atomic<bool> abort{false};
+    DownloadOptions options = abortIt ? DownloadOptions{} : DownloadOptions::smallFile();
+    options.abort = &abort;
+    std::atomic<bool> result{true};
+    QElapsedTimer clock;
+    clock.start();
+    std::thread worker([&] { result = DownloadToFile(url, target, options); });
+    auto joined = qScopeGuard([&] {
+        StuckResolver::release();
+        worker.join();
+    });
+    QTRY_COMPARE(StuckResolver::hanging(), 1);
+
+    if (abortIt) {
+        QElapsedTimer abortClock;
+        abortClock.start();
+        abort = true;
+        worker.join();
+        joined.dismiss();
+        QVERIFY2(abortClock.elapsed() < 1000, qPrintable(QString::number(abortClock.elapsed())));
+    } else {
+        worker.join();
+        joined.dismiss();
+        const qint64 limit = UpdateSettings::limits().smallFileTotal.count();
+        QVERIFY2(clock.elapsed() < limit + 3000, qPrintable(QString::number(clock.elapsed())));
+    }
     QVERIFY(!result);
     QCOMPARE(readAll(target), QByteArray("older"));
 }

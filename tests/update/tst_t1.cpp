@@ -1,3 +1,4 @@
+#include "StuckResolver.h"
 #include "TestServer.h"
 #include "update/KitList.h"
 #include "update/T1.h"
@@ -41,6 +42,8 @@ class TestT1 : public QObject
 private slots:
     void downloadsInOrder_data();
     void downloadsInOrder();
+    void cleanup() { StuckResolver::release(); }
+    void abortEndsPromptlyAndHandsOverNothing_data();
     void abortEndsPromptlyAndHandsOverNothing();
 };
 
@@ -119,18 +122,32 @@ void TestT1::downloadsInOrder()
     }
 }
 
+void TestT1::abortEndsPromptlyAndHandsOverNothing_data()
+{
+    QTest::addColumn<bool>("lookupHangs");
+    QTest::newRow("server holds its answer") << false;
+    QTest::newRow("name lookup never answers") << true;
+}
+
 void TestT1::abortEndsPromptlyAndHandsOverNothing()
 {
+    QFETCH(bool, lookupHangs);
     TestServer server;
     server.setHeld("/UPGRADE/big.bin", "late");
     server.setBody("/UPGRADE/next.bin", "next");
-    UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+    UpdateSettings::setUpdateBaseUrl(lookupHangs ? QStringLiteral("https://mirror") +
+                                                       StuckResolver::Domain + u'/'
+                                                 : server.baseUrl());
     QTemporaryDir root;
+    const int lookups = StuckResolver::started();
 
     auto worker = std::make_unique<T1>(QStringList{"big.bin", "next.bin"}, root.path());
     Recorder recorder(worker.get());
     worker->start();
-    QTRY_COMPARE(server.waiting(), 1);
+    if (lookupHangs)
+        QTRY_COMPARE(StuckResolver::hanging(), 1);
+    else
+        QTRY_COMPARE(server.waiting(), 1);
 
     // What the launcher's end does: the transfer is dropped and the thread joined.
     QElapsedTimer clock;
@@ -140,7 +157,8 @@ void TestT1::abortEndsPromptlyAndHandsOverNothing()
 
     QCoreApplication::processEvents();
     QCOMPARE(recorder.events, (QStringList{"max 2", "Se descarca big.bin"}));
-    QCOMPARE(server.requests(), QStringList{"/UPGRADE/big.bin"});
+    QCOMPARE(server.requests(), lookupHangs ? QStringList{} : QStringList{"/UPGRADE/big.bin"});
+    QCOMPARE(StuckResolver::started(), lookups + (lookupHangs ? 1 : 0));
     QVERIFY(QDir(root.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
