@@ -1,5 +1,7 @@
 #include "OsServices.h"
 
+#include "TextCodec8.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -92,7 +94,13 @@ QString tempFolder()
 
 bool createFolder(const QString& path)
 {
+#ifdef Q_OS_UNIX
+    // Under its own bytes: Qt's file names would put a replacement in place of a
+    // byte that is not valid UTF-8 (a version text from another code page).
+    return ::mkdir(encode8(path).constData(), 0777) == 0;
+#else
     return QDir().mkdir(path);
+#endif
 }
 
 bool fileExists(const QString& path)

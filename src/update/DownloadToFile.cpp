@@ -2,6 +2,7 @@
 
 #include "UpdateSettings.h"
 #include "core/SaveFile.h"
+#include "core/TextCodec8.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +11,14 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+
+#ifndef Q_OS_WIN
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -93,10 +102,109 @@ Scheme schemeOf(const QByteArray& url)
     return Scheme::Refused;
 }
 
+#ifndef Q_OS_WIN
+// Qt names files through its UTF-8 encoder, which puts a replacement in place of a
+// byte that is not valid UTF-8 (a kit name written in another code page). Such a
+// target is written here under its own bytes, the way QSaveFile does it: into a
+// temporary beside it, renamed onto it only when complete.
+class ExactNameFile
+{
+public:
+    explicit ExactNameFile(QByteArray path)
+        : m_path(std::move(path))
+    {}
+    ~ExactNameFile()
+    {
+        m_file.close();
+        if (!m_temporary.isEmpty())
+            ::unlink(m_temporary.constData());
+    }
+
+    bool open()
+    {
+        QByteArray name = m_path + ".XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            return false;
+        m_temporary = name;
+        // mkstemp() makes it private to the owner; a stored kit file is not.
+        ::fchmod(fd, 0644);
+        return m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    }
+
+    QFileDevice& device() { return m_file; }
+
+    bool commit()
+    {
+        if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+            return false;
+        m_file.close();
+        if (::rename(m_temporary.constData(), m_path.constData()) != 0)
+            return false;
+        m_temporary.clear();
+        return true;
+    }
+
+private:
+    QByteArray m_path;
+    QByteArray m_temporary;
+    QFile m_file;
+};
+#endif
+
+// Where the body goes: a save file, so a failed fetch leaves the target as it was.
+class TargetFile
+{
+public:
+    explicit TargetFile(const QString& path)
+        : m_saveFile(path)
+    {
+#ifndef Q_OS_WIN
+        const QByteArray exactPath = encode8(path);
+        if (QFile::encodeName(path) != exactPath)
+            m_exact.emplace(exactPath);
+#endif
+    }
+
+    bool open()
+    {
+#ifndef Q_OS_WIN
+        if (m_exact)
+            return m_exact->open();
+#endif
+        return m_saveFile.open(QIODevice::WriteOnly);
+    }
+
+    QFileDevice& device()
+    {
+#ifndef Q_OS_WIN
+        if (m_exact)
+            return m_exact->device();
+#endif
+        return m_saveFile;
+    }
+
+    bool commit()
+    {
+#ifndef Q_OS_WIN
+        if (m_exact)
+            return m_exact->commit();
+#endif
+        return SaveFile::commitWhole(m_saveFile);
+    }
+
+private:
+    // Dropped uncommitted, it removes its temporary.
+    QSaveFile m_saveFile;
+#ifndef Q_OS_WIN
+    std::optional<ExactNameFile> m_exact;
+#endif
+};
+
 struct Transfer
 {
     CURL* easy = nullptr;
-    QSaveFile* file = nullptr;
+    QFileDevice* file = nullptr;
     qint64 maxBytes = 0;
     qint64 received = 0;
 };
@@ -151,8 +259,8 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
 
     // The body goes to a temporary file beside the target and replaces it only
     // when complete; dropping the save file uncommitted removes the temporary.
-    QSaveFile file(targetPath);
-    if (!file.open(QIODevice::WriteOnly))
+    TargetFile file(targetPath);
+    if (!file.open())
         return false;
 
     std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
@@ -160,7 +268,7 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     if (!easy || !multi)
         return false;
 
-    Transfer transfer{easy.get(), &file, options.maxBytes, 0};
+    Transfer transfer{easy.get(), &file.device(), options.maxBytes, 0};
     const UpdateSettings::Limits limits = UpdateSettings::limits();
     // From a loopback mirror a redirect may stay on loopback http; the header
     // check above refuses any other http host it leads to.
@@ -232,7 +340,7 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
         schemeOf(QByteArray(effective)) == Scheme::Refused) {
         return false;
     }
-    return SaveFile::commitWhole(file);
+    return file.commit();
 }
 
 } // namespace

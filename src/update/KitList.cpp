@@ -3,16 +3,25 @@
 #include "DownloadToFile.h"
 #include "UpdateServer.h"
 #include "UpdateSettings.h"
-
-#include <QRegularExpression>
+#include "core/TextCodec8.h"
 
 QStringList splitKitList(const QString& text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
+    // By hand: a name holding a byte that is not valid in the system's encoding is
+    // carried as a lone surrogate, which a regular expression refuses to look at.
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'\r' && text.at(i) != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
     // The piece after a final break (or the whole of an empty text) is no line.
-    if (lines.last().isEmpty())
-        lines.removeLast();
+    if (start < text.size())
+        lines << text.mid(start);
     return lines;
 }
 
@@ -60,6 +69,6 @@ FetchedKitList fetchKitList(const QString& tempFolder)
     FetchedKitList result;
     result.fetched = DownloadToFile(url, path, DownloadOptions::smallFile());
     if (result.fetched)
-        result.names = splitKitList(QString::fromLocal8Bit(UpdateServer::readFetchedFile(path)));
+        result.names = splitKitList(decode8(UpdateServer::readFetchedFile(path)));
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "UpdateSettings.h"
 #include "core/Errors.h"
+#include "core/TextCodec8.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@ namespace UpdateServer {
 
 QString resourceUrl(const QString& baseUrl, const QString& name)
 {
-    return baseUrl + QString::fromLatin1(name.toUtf8().toPercentEncoding());
+    return baseUrl + QString::fromLatin1(encode8(name).toPercentEncoding());
 }
 
 QString kitFileUrl(const QString& baseUrl, const QString& name)

@@ -3,6 +3,7 @@
 #include "DownloadToFile.h"
 #include "UpdateServer.h"
 #include "UpdateSettings.h"
+#include "core/TextCodec8.h"
 
 namespace {
 template <typename Text> Text untilLineBreak(const Text& text)
@@ -36,9 +37,9 @@ VersionCheckResult checkVersion(const QString& tempFolder, const QString& ownVer
 
     const QByteArray bytes = UpdateServer::readFetchedFile(path);
     const QByteArray firstBytes = untilLineBreak(bytes);
-    result.fileText = QString::fromLocal8Bit(bytes);
-    result.newVersion = QString::fromLocal8Bit(firstBytes);
-    // Compared as the bytes on disk: a text decoder would fold bytes it cannot map.
-    result.differs = firstBytes != ownVersion.toLocal8Bit();
+    result.fileText = decode8(bytes);
+    result.newVersion = decode8(firstBytes);
+    // Compared as the bytes on disk.
+    result.differs = firstBytes != encode8(ownVersion);
     return result;
 }

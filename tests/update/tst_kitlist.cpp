@@ -1,5 +1,6 @@
 #include "TestServer.h"
 #include "core/Errors.h"
+#include "core/TextCodec8.h"
 #include "update/KitList.h"
 #include "update/UpdateServer.h"
 #include "update/UpdateSettings.h"
@@ -118,6 +119,8 @@ void TestKitList::resourceUrl_data()
     QTest::newRow("query and fragment") << "a?b#c" << base + "a%3Fb%23c";
     QTest::newRow("percent") << "100%.zip" << base + "100%25.zip";
     QTest::newRow("non-ASCII") << QString::fromUtf8("ă") << base + "%C4%83";
+    // A name written in another code page keeps its one byte.
+    QTest::newRow("byte that is not UTF-8") << decode8("kit\xE3.exe") << base + "kit%E3.exe";
 }
 
 void TestKitList::resourceUrl()
@@ -161,6 +164,9 @@ void TestKitList::fetch_data()
     QTest::newRow("empty file") << true << QByteArray() << true << QStringList{};
     QTest::newRow("three names") << true << QByteArray("setup.exe\r\nreadme.txt\r\ndata.zip\r\n")
                                  << true << QStringList{"setup.exe", "readme.txt", "data.zip"};
+    QTest::newRow("byte that is not UTF-8")
+        << true << QByteArray("kit\xE3.exe\r\nb\xFE.txt") << true
+        << QStringList{decode8("kit\xE3.exe"), decode8("b\xFE.txt")};
     QTest::newRow("over the size cap")
         << true << QByteArray(UpdateSettings::limits().smallFileMaxBytes + 1, 'a') << false
         << QStringList{};

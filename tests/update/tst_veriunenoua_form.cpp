@@ -1,4 +1,5 @@
 #include "TestServer.h"
+#include "core/TextCodec8.h"
 #include "update/AnimateGauge.h"
 #include "update/Tveriunenoua_form.h"
 #include "update/UpdateSettings.h"
@@ -17,6 +18,8 @@
 
 #include "TestFiles.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 class TestVeriunenouaForm : public QObject
@@ -32,6 +35,7 @@ private slots:
     void showFetchesKitList_data();
     void showFetchesKitList();
     void kitOfOneOpensItAndEndsLauncher();
+    void codePageBytesSurvive();
     void failedFileStalls();
     void unsafeNamesStayInsideVersionFolder_data();
     void unsafeNamesStayInsideVersionFolder();
@@ -211,6 +215,26 @@ void TestVeriunenouaForm::kitOfOneOpensItAndEndsLauncher()
     QFile file(kitFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("MZ kit"));
+}
+
+void TestVeriunenouaForm::codePageBytesSurvive()
+{
+    // 0xE3 is a letter in the Central European code page and no UTF-8 at all: the
+    // name's bytes are the bytes asked of the server and the bytes of the stored name.
+    const std::string name = "kit\xE3.exe";
+    m_server->setBody("/Upgrade.txt", name + "\r\n");
+    m_server->setBody("/UPGRADE/" + name, "MZ kit");
+    m_form = makeForm(decode8("2.0\xE3"));
+    showForm(m_form.get());
+
+    QTest::mouseClick(child<QPushButton>("bsSkinButton1"), Qt::LeftButton);
+    QTRY_COMPARE(m_mainClosed, 1);
+    const QByteArray stored =
+        encode8(m_program->path()) + "/Kit/v.2.0\xE3/" + QByteArray::fromStdString(name);
+    std::ifstream file(stored.toStdString(), std::ios::binary);
+    QVERIFY(file.is_open());
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(file), {}), std::string("MZ kit"));
+    QCOMPARE(m_opened, QStringList{decode8(stored)});
 }
 
 void TestVeriunenouaForm::failedFileStalls()

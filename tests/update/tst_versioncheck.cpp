@@ -1,4 +1,5 @@
 #include "TestServer.h"
+#include "core/TextCodec8.h"
 #include "update/UpdateSettings.h"
 #include "update/VersionCheck.h"
 
@@ -60,6 +61,8 @@ void TestVersionCheck::check_data()
     QTest::newRow("trailing space") << QByteArray("2.02 ") << "2.02 " << true;
     QTest::newRow("letter") << QByteArray("2.02a") << "2.02a" << true;
     QTest::newRow("written differently") << QByteArray("2.020") << "2.020" << true;
+    QTest::newRow("byte that is not UTF-8")
+        << QByteArray("2.0\xE3\r\nnote \xFE") << decode8("2.0\xE3") << true;
     QTest::newRow("empty file") << QByteArray() << "" << true;
     QTest::newRow("starts with a break") << QByteArray("\r\n2.02") << "" << true;
     QTest::newRow("error page taken as it is")
@@ -87,7 +90,7 @@ void TestVersionCheck::check()
                                                    [&](bool fetched) { seen << fetched; });
     QCOMPARE(seen, QList<bool>{true});
     QVERIFY(result.fetched);
-    QCOMPARE(result.fileText, QString::fromLocal8Bit(body));
+    QCOMPARE(encode8(result.fileText), body);
     QCOMPARE(result.newVersion, newVersion);
     QCOMPARE(result.differs, differs);
     QVERIFY(older.open(QIODevice::ReadOnly));
