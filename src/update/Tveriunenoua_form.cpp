@@ -145,13 +145,14 @@ void Tveriunenoua_form::SpeedButton2Click()
         bsSkinAnimateGauge1->setProgressText(UpdateSettings::NothingToDownloadText);
         return;
     }
-    bsSkinAnimateGauge1->startAnimation();
-
     // A version text that would lead outside the kit folder stops the upgrade here,
-    // before any folder or file is made; the window stays as a stalled download.
+    // before any folder or file is made, and says why.
     const QString newVersion = m_hooks.newVersion();
-    if (!isPlainFolderName(newVersion))
+    if (!isPlainFolderName(newVersion)) {
+        bsSkinAnimateGauge1->setProgressText(UpdateSettings::InvalidVersionText);
         return;
+    }
+    bsSkinAnimateGauge1->startAnimation();
     m_versionFolder = versionFolderPath(m_hooks.programFolder, newVersion);
     OsServices::createFolder(kitFolderPath(m_hooks.programFolder));
     OsServices::createFolder(m_versionFolder);

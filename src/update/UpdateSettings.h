@@ -24,6 +24,7 @@ inline const QString VersionFolderPrefix = QStringLiteral("v.");
 // Texts of the upgrade window's activity bar.
 inline const QString DownloadingText = QStringLiteral("Se descarca ");
 inline const QString NothingToDownloadText = QStringLiteral("Nimic de descarcat");
+inline const QString InvalidVersionText = QStringLiteral("Versiune invalida pe server");
 
 // How long a fetch may take. The version check runs before the main window is
 // first drawn, so a dead or silent server must cost only a few seconds there,

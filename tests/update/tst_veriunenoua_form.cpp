@@ -310,6 +310,10 @@ void TestVeriunenouaForm::unsafeVersionCreatesNothing()
     QTest::mouseClick(child<QPushButton>("bsSkinButton1"), Qt::LeftButton);
     QTest::qWait(1500);
     QVERIFY(!child<QPushButton>("bsSkinButton1")->isEnabled());
+    // The user is told, and the bar does not pretend that work goes on.
+    auto* activity = child<AnimateGauge>("bsSkinAnimateGauge1");
+    QCOMPARE(activity->progressText(), QStringLiteral("Versiune invalida pe server"));
+    QVERIFY(!activity->isAnimating());
     QVERIFY(
         QDir(m_program->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     QCOMPARE(m_server->requests(), QStringList{"/Upgrade.txt"});
