@@ -39,13 +39,13 @@ void setWindowFlagsKeepingPlace(QWidget* window, Qt::WindowFlags flags)
 Ribbon::Ribbon(QWidget* parent)
     : QWidget(parent)
     , m_colors(RibbonColors::forScheme(QStringLiteral("Blue")))
-    , m_captionBar(new RibbonCaptionBar(this, this))
-    , m_tabBar(new RibbonTabBar(this, this))
-    , m_applicationButton(new RibbonApplicationButton(this, this))
-    , m_menu(new RibbonApplicationMenu(this))
-    , m_helpButton(new RibbonSystemButton(RibbonSystemButton::Glyph::Help, this, m_tabBar))
-    , m_toolbar(new RibbonQuickAccessToolbar(this, this))
-    , m_panelPopup(new RibbonPanelPopup(this))
+    , m_captionBar(new RibbonCaptionBar(m_colors, this))
+    , m_tabBar(new RibbonTabBar(m_colors, this))
+    , m_applicationButton(new RibbonApplicationButton(m_colors, this))
+    , m_menu(new RibbonApplicationMenu(m_colors, m_applicationButton, this))
+    , m_helpButton(new RibbonSystemButton(RibbonSystemButton::Glyph::Help, m_colors, m_tabBar))
+    , m_toolbar(new RibbonQuickAccessToolbar(m_colors, this))
+    , m_panelPopup(new RibbonPanelPopup(m_colors, this))
     , m_keyTips(new RibbonKeyTips(this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -64,6 +64,8 @@ Ribbon::Ribbon(QWidget* parent)
     connect(m_tabBar, &RibbonTabBar::tabDoubleClicked, this,
             [this] { setMinimized(!m_minimized); });
     connect(m_toolbar, &RibbonQuickAccessToolbar::sizeChanged, this, &Ribbon::placeChildren);
+    connect(m_toolbar, &RibbonQuickAccessToolbar::contextMenuRequested, this,
+            &Ribbon::popupContextMenu);
     connect(m_panelPopup, &RibbonPanelPopup::closed, this, &Ribbon::takeBackTab);
 
     attachToWindow();
@@ -85,7 +87,8 @@ Ribbon::~Ribbon()
 
 RibbonTab* Ribbon::addTab(const QString& caption, const QString& keyTip)
 {
-    auto* tab = new RibbonTab(caption, keyTip, this, this);
+    auto* tab = new RibbonTab(caption, keyTip, m_colors, this);
+    connect(tab, &RibbonTab::contextMenuRequested, this, &Ribbon::popupContextMenu);
     m_tabs.append(tab);
     m_tabBar->addTab(caption);
     if (m_current < 0) {
@@ -327,7 +330,12 @@ QMenu* Ribbon::contextMenuFor(RibbonCommand* command)
 
 void Ribbon::contextMenuEvent(QContextMenuEvent* e)
 {
-    contextMenuFor(nullptr)->popup(e->globalPos());
+    popupContextMenu(nullptr, e->globalPos());
+}
+
+void Ribbon::popupContextMenu(RibbonCommand* command, const QPoint& globalPos)
+{
+    contextMenuFor(command)->popup(globalPos);
 }
 
 bool Ribbon::applicationButtonShown() const
@@ -530,7 +538,7 @@ void Ribbon::applyFrameMode()
                                        Qt::WindowShadeButtonHint;
     setWindowFlagsKeepingPlace(host, (m_hostFlags & ~decoration) | Qt::FramelessWindowHint);
     if (!m_frame)
-        m_frame = new RibbonFrameOverlay(this, host);
+        m_frame = new RibbonFrameOverlay(m_colors, host);
     m_frame->follow();
     m_frame->show();
 }

@@ -133,6 +133,7 @@ private:
     void showPanelPopup();
     void takeBackTab(RibbonTab* tab);
     void onTabClicked(int index);
+    void popupContextMenu(RibbonCommand* command, const QPoint& globalPos);
 
     RibbonColors m_colors;
     QList<RibbonTab*> m_tabs;

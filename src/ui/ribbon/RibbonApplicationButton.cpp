@@ -1,6 +1,5 @@
 #include "RibbonApplicationButton.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonMetrics.h"
 
@@ -9,9 +8,9 @@
 
 using namespace RibbonMetrics;
 
-RibbonApplicationButton::RibbonApplicationButton(Ribbon* ribbon, QWidget* parent)
+RibbonApplicationButton::RibbonApplicationButton(const RibbonColors& colors, QWidget* parent)
     : QAbstractButton(parent)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -30,7 +29,7 @@ void RibbonApplicationButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     QColor light = c.accentLight, dark = c.accentDark;
     if (isDown())
         light = light.darker(112), dark = dark.darker(118);

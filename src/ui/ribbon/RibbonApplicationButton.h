@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-class Ribbon;
+struct RibbonColors;
 
 // The round button at the ribbon's top-left corner that opens the application menu.
 class RibbonApplicationButton : public QAbstractButton
@@ -10,7 +10,7 @@ class RibbonApplicationButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    RibbonApplicationButton(Ribbon* ribbon, QWidget* parent);
+    RibbonApplicationButton(const RibbonColors& colors, QWidget* parent);
 
     QSize sizeHint() const override;
     QPoint keyTipAnchor() const { return {width() / 2, height() - 4}; }
@@ -19,5 +19,5 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
 };

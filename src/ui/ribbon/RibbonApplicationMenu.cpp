@@ -1,6 +1,5 @@
 #include "RibbonApplicationMenu.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonCommand.h"
 #include "RibbonMenuItem.h"
@@ -18,9 +17,11 @@
 
 using namespace RibbonMetrics;
 
-RibbonApplicationMenu::RibbonApplicationMenu(Ribbon* ribbon)
-    : QWidget(ribbon, Qt::Popup)
-    , m_ribbon(ribbon)
+RibbonApplicationMenu::RibbonApplicationMenu(const RibbonColors& colors,
+                                             QAbstractButton* applicationButton, QWidget* parent)
+    : QWidget(parent, Qt::Popup)
+    , m_colors(colors)
+    , m_applicationButton(applicationButton)
     , m_left(new QWidget(this))
     , m_right(new QWidget(this))
     , m_leftLayout(new QVBoxLayout(m_left))
@@ -52,7 +53,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(Ribbon* ribbon)
 RibbonMenuItem* RibbonApplicationMenu::addItem(RibbonCommand* command, bool large)
 {
     auto* item = new RibbonMenuItem(
-        command, large ? RibbonMenuItem::Kind::Large : RibbonMenuItem::Kind::Footer, m_ribbon,
+        command, large ? RibbonMenuItem::Kind::Large : RibbonMenuItem::Kind::Footer, m_colors,
         large ? m_left : this);
     item->setObjectName(command->objectName());
     connect(item, &RibbonMenuItem::activated, this, &RibbonApplicationMenu::activate);
@@ -156,7 +157,7 @@ void RibbonApplicationMenu::mousePressEvent(QMouseEvent* e)
 {
     // A click on the application button closes the menu; replaying it to the button (as
     // some platforms do) would open the menu again at once.
-    QAbstractButton* button = m_ribbon->applicationButton();
+    QAbstractButton* button = m_applicationButton;
     const QPoint onButton = button->mapFromGlobal(e->globalPosition().toPoint());
     if (button->isVisible() && button->rect().contains(onButton))
         setAttribute(Qt::WA_NoMouseReplay);
@@ -171,7 +172,7 @@ QRect RibbonApplicationMenu::rightPaneRect() const
 void RibbonApplicationMenu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     p.fillRect(rect(),
                RibbonPaint::vertical(rect(), c.menuBackground.lighter(104), c.menuBackground));
     p.setPen(c.menuBorder);

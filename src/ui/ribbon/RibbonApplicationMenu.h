@@ -6,7 +6,7 @@
 class QAbstractButton;
 class QHBoxLayout;
 class QVBoxLayout;
-class Ribbon;
+struct RibbonColors;
 class RibbonCommand;
 class RibbonMenuItem;
 
@@ -18,7 +18,9 @@ class RibbonApplicationMenu : public QWidget
     Q_OBJECT
 
 public:
-    explicit RibbonApplicationMenu(Ribbon* ribbon);
+    // A pop-up of the parent's window; a click on the application button closes it.
+    RibbonApplicationMenu(const RibbonColors& colors, QAbstractButton* applicationButton,
+                          QWidget* parent);
 
     void addLargeItem(RibbonCommand* command);
     void setRightPaneHeader(const QString& header);
@@ -43,7 +45,8 @@ private:
     void activate(RibbonCommand* command);
     QRect rightPaneRect() const;
 
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
+    QAbstractButton* m_applicationButton;
     QString m_header;
     QWidget* m_left;
     QWidget* m_right;

@@ -1,6 +1,5 @@
 #include "RibbonButton.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonCommand.h"
 #include "RibbonMetrics.h"
@@ -15,12 +14,12 @@
 
 using namespace RibbonMetrics;
 
-RibbonButton::RibbonButton(RibbonCommand* command, RibbonButtonStyle style, Ribbon* ribbon,
-                           QWidget* parent)
+RibbonButton::RibbonButton(RibbonCommand* command, RibbonButtonStyle style,
+                           const RibbonColors& colors, QWidget* parent)
     : QAbstractButton(parent)
     , m_command(command)
     , m_style(style)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     // Ribbon buttons never take the focus away from the window's content.
     setFocusPolicy(Qt::NoFocus);
@@ -121,17 +120,17 @@ bool RibbonButton::event(QEvent* e)
 
 void RibbonButton::contextMenuEvent(QContextMenuEvent* e)
 {
-    if (!m_ribbon || !m_command) {
+    if (!m_command) {
         e->ignore();
         return;
     }
-    m_ribbon->contextMenuFor(m_command)->popup(e->globalPos());
+    emit contextMenuRequested(m_command, e->globalPos());
 }
 
 void RibbonButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const RibbonColors& colors = m_ribbon->colors();
+    const RibbonColors& colors = m_colors;
     const bool checked = m_command && m_command->isChecked();
     const bool hover = underMouse();
     RibbonPaint::buttonBackground(p, rect(), colors,

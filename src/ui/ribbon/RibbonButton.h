@@ -1,12 +1,12 @@
 #pragma once
 
+#include "RibbonCommand.h"
 #include "RibbonTypes.h"
 
 #include <QAbstractButton>
 #include <QPointer>
 
-class Ribbon;
-class RibbonCommand;
+struct RibbonColors;
 
 // The button of one command in a group or in the quick access toolbar. It follows the
 // command (caption, picture, enabled, checked, visible) and a click triggers the command.
@@ -15,7 +15,8 @@ class RibbonButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    RibbonButton(RibbonCommand* command, RibbonButtonStyle style, Ribbon* ribbon, QWidget* parent);
+    RibbonButton(RibbonCommand* command, RibbonButtonStyle style, const RibbonColors& colors,
+                 QWidget* parent);
 
     RibbonCommand* command() const { return m_command; }
     RibbonButtonStyle buttonStyle() const { return m_style; }
@@ -31,6 +32,8 @@ public:
 Q_SIGNALS:
     // The caption, visibility or form changed: the owner lays out again.
     void geometryChanged();
+    // A right-click on the button: the ribbon shows its menu for the command there.
+    void contextMenuRequested(RibbonCommand* command, const QPoint& globalPos);
 
 protected:
     bool event(QEvent* e) override;
@@ -45,7 +48,7 @@ private:
 
     QPointer<RibbonCommand> m_command;
     RibbonButtonStyle m_style;
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     QString m_caption;
     bool m_visibleInCommand = true;
 };

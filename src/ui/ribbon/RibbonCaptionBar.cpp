@@ -1,6 +1,5 @@
 #include "RibbonCaptionBar.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonMetrics.h"
 #include "RibbonPaint.h"
@@ -12,10 +11,10 @@
 
 using namespace RibbonMetrics;
 
-RibbonCaptionBar::RibbonCaptionBar(Ribbon* ribbon, QWidget* parent)
+RibbonCaptionBar::RibbonCaptionBar(const RibbonColors& colors, QWidget* parent)
     : QWidget(parent)
-    , m_ribbon(ribbon)
-    , m_close(new RibbonSystemButton(RibbonSystemButton::Glyph::Close, ribbon, this))
+    , m_colors(colors)
+    , m_close(new RibbonSystemButton(RibbonSystemButton::Glyph::Close, colors, this))
 {
     m_close->setObjectName(QStringLiteral("ribbonCloseButton"));
     m_close->setAccessibleName(tr("Close"));
@@ -61,7 +60,7 @@ void RibbonCaptionBar::mouseReleaseEvent(QMouseEvent*)
 void RibbonCaptionBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     p.fillRect(rect(), RibbonPaint::vertical(rect(), c.captionTop, c.captionBottom));
 
     const QString title = window()->windowTitle();

@@ -3,7 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 class RibbonSystemButton;
 
 // The caption strip the ribbon draws in place of the system frame: the window's title in
@@ -13,7 +13,7 @@ class RibbonCaptionBar : public QWidget
     Q_OBJECT
 
 public:
-    RibbonCaptionBar(Ribbon* ribbon, QWidget* parent);
+    RibbonCaptionBar(const RibbonColors& colors, QWidget* parent);
 
     // The title is kept to the right of this x (the application button and the toolbar).
     void setTitleLeft(int x);
@@ -26,7 +26,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     RibbonSystemButton* m_close;
     int m_titleLeft = 0;
     bool m_manualMove = false;

@@ -1,13 +1,12 @@
 #include "RibbonFrameOverlay.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 
 #include <QPainter>
 
-RibbonFrameOverlay::RibbonFrameOverlay(Ribbon* ribbon, QWidget* host)
+RibbonFrameOverlay::RibbonFrameOverlay(const RibbonColors& colors, QWidget* host)
     : QWidget(host)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     setObjectName(QStringLiteral("ribbonFrame"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -26,7 +25,7 @@ void RibbonFrameOverlay::follow()
 void RibbonFrameOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setPen(m_ribbon->colors().frame);
+    p.setPen(m_colors.frame);
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

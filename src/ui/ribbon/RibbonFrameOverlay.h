@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 
 // The 1-pixel frame of a window whose frame the ribbon draws. It lies over the whole window,
 // lets every mouse event through and paints nothing but the border.
@@ -11,7 +11,7 @@ class RibbonFrameOverlay : public QWidget
     Q_OBJECT
 
 public:
-    RibbonFrameOverlay(Ribbon* ribbon, QWidget* host);
+    RibbonFrameOverlay(const RibbonColors& colors, QWidget* host);
 
     // Covers the host again and comes to the top (after a resize or new children).
     void follow();
@@ -20,5 +20,5 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
 };

@@ -1,6 +1,5 @@
 #include "RibbonGroup.h"
 
-#include "Ribbon.h"
 #include "RibbonButton.h"
 #include "RibbonColors.h"
 #include "RibbonCommand.h"
@@ -17,10 +16,10 @@ namespace {
 constexpr int CaptionMargin = 8;
 } // namespace
 
-RibbonGroup::RibbonGroup(const QString& caption, Ribbon* ribbon, QWidget* parent)
+RibbonGroup::RibbonGroup(const QString& caption, const RibbonColors& colors, QWidget* parent)
     : QWidget(parent)
     , m_caption(caption)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     setAccessibleName(caption);
 }
@@ -37,7 +36,8 @@ void RibbonGroup::addSmallButton(RibbonCommand* command, RibbonShrink shrink)
 
 void RibbonGroup::addButton(RibbonCommand* command, RibbonButtonStyle style, RibbonShrink shrink)
 {
-    auto* button = new RibbonButton(command, style, m_ribbon, this);
+    auto* button = new RibbonButton(command, style, m_colors, this);
+    connect(button, &RibbonButton::contextMenuRequested, this, &RibbonGroup::contextMenuRequested);
     button->setObjectName(command->objectName());
     connect(button, &RibbonButton::geometryChanged, this, [this] {
         placeButtons();
@@ -217,7 +217,7 @@ void RibbonGroup::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     const QFontMetrics fm(font());
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal captionTop = height() - groupCaptionHeight(fm) - 1;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "RibbonCommand.h"
 #include "RibbonTypes.h"
 
 #include <QList>
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 class RibbonButton;
-class RibbonCommand;
 
 // A group of buttons on a tab, its caption drawn along the bottom (none when empty).
 // Large buttons take a column each; small buttons stack three to a column.
@@ -22,7 +22,7 @@ class RibbonGroup : public QWidget
 public:
     static constexpr int LevelCount = 3;
 
-    RibbonGroup(const QString& caption, Ribbon* ribbon, QWidget* parent);
+    RibbonGroup(const QString& caption, const RibbonColors& colors, QWidget* parent);
 
     QString caption() const { return m_caption; }
 
@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     // The group's widths changed (a caption, a button shown or hidden): lay the tab out again.
     void layoutChanged();
+    // A right-click on one of its buttons.
+    void contextMenuRequested(RibbonCommand* command, const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -69,7 +71,7 @@ private:
     void placeButtons();
 
     QString m_caption;
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     QList<Item> m_items;
     QList<int> m_separatorX;
     int m_level = 0;

@@ -1,17 +1,16 @@
 #include "RibbonKeyTipBadge.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonPaint.h"
 
 #include <QPainter>
 
-RibbonKeyTipBadge::RibbonKeyTipBadge(const QString& text, bool enabled, Ribbon* ribbon,
+RibbonKeyTipBadge::RibbonKeyTipBadge(const QString& text, bool enabled, const RibbonColors& colors,
                                      QWidget* parent)
     : QWidget(parent)
     , m_text(text)
     , m_enabled(enabled)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     setObjectName(QStringLiteral("ribbonKeyTip"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,7 +38,7 @@ void RibbonKeyTipBadge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     // A tip whose command is disabled is shown faint: typing it does nothing.
     if (!m_enabled)
         p.setOpacity(0.5);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 
 // The small label that shows a key tip over a tab or a button.
 class RibbonKeyTipBadge : public QWidget
@@ -10,7 +10,8 @@ class RibbonKeyTipBadge : public QWidget
     Q_OBJECT
 
 public:
-    RibbonKeyTipBadge(const QString& text, bool enabled, Ribbon* ribbon, QWidget* parent);
+    RibbonKeyTipBadge(const QString& text, bool enabled, const RibbonColors& colors,
+                      QWidget* parent);
 
     QString text() const { return m_text; }
     QSize sizeHint() const override;
@@ -23,5 +24,5 @@ protected:
 private:
     QString m_text;
     bool m_enabled;
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
 };

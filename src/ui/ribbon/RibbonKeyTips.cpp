@@ -222,7 +222,7 @@ void RibbonKeyTips::refreshBadges()
         if (!t.anchor || t.tip.isEmpty() || !t.tip.startsWith(m_typed))
             continue;
         QWidget* window = t.anchor->window();
-        auto* badge = new RibbonKeyTipBadge(t.tip, t.enabled, m_ribbon, window);
+        auto* badge = new RibbonKeyTipBadge(t.tip, t.enabled, m_ribbon->colors(), window);
         badge->setFont(m_ribbon->font());
         badge->resize(badge->sizeHint());
         badge->placeAt(t.anchor->mapTo(window, t.point));

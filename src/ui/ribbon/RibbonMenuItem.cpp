@@ -1,6 +1,5 @@
 #include "RibbonMenuItem.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonCommand.h"
 #include "RibbonMetrics.h"
@@ -13,11 +12,12 @@
 
 using namespace RibbonMetrics;
 
-RibbonMenuItem::RibbonMenuItem(RibbonCommand* command, Kind kind, Ribbon* ribbon, QWidget* parent)
+RibbonMenuItem::RibbonMenuItem(RibbonCommand* command, Kind kind, const RibbonColors& colors,
+                               QWidget* parent)
     : QAbstractButton(parent)
     , m_command(command)
     , m_kind(kind)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -76,7 +76,7 @@ bool RibbonMenuItem::event(QEvent* e)
 void RibbonMenuItem::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     const bool hover = underMouse() && isEnabled();
     const QIcon icon = m_command ? m_command->icon() : QIcon();
     const QString caption = m_command ? m_command->text() : QString();

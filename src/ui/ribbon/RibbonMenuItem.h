@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 
-class Ribbon;
+struct RibbonColors;
 class RibbonCommand;
 
 // An entry of the application menu: a large item of the left column (32x32 picture and
@@ -19,7 +19,7 @@ public:
         Footer
     };
 
-    RibbonMenuItem(RibbonCommand* command, Kind kind, Ribbon* ribbon, QWidget* parent);
+    RibbonMenuItem(RibbonCommand* command, Kind kind, const RibbonColors& colors, QWidget* parent);
 
     RibbonCommand* command() const { return m_command; }
     QSize sizeHint() const override;
@@ -36,5 +36,5 @@ private:
 
     QPointer<RibbonCommand> m_command;
     Kind m_kind;
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
 };

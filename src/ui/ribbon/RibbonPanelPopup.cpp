@@ -1,15 +1,14 @@
 #include "RibbonPanelPopup.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonPaint.h"
 #include "RibbonTab.h"
 
 #include <QPainter>
 
-RibbonPanelPopup::RibbonPanelPopup(Ribbon* ribbon)
-    : QWidget(ribbon, Qt::Popup)
-    , m_ribbon(ribbon)
+RibbonPanelPopup::RibbonPanelPopup(const RibbonColors& colors, QWidget* parent)
+    : QWidget(parent, Qt::Popup)
+    , m_colors(colors)
 {
     setObjectName(QStringLiteral("ribbonPanelPopup"));
     setAttribute(Qt::WA_WindowPropagation);
@@ -42,7 +41,7 @@ void RibbonPanelPopup::hideEvent(QHideEvent*)
 void RibbonPanelPopup::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     p.fillRect(rect(), RibbonPaint::vertical(rect(), c.panelTop, c.panelBottom));
     p.setPen(c.panelBorder);
     p.drawRect(rect().adjusted(0, 0, -1, -1));

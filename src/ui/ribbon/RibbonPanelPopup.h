@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 class RibbonTab;
 
 // While the ribbon is minimised, a click on a tab shows that tab's groups in this pop-up
@@ -13,7 +13,7 @@ class RibbonPanelPopup : public QWidget
     Q_OBJECT
 
 public:
-    explicit RibbonPanelPopup(Ribbon* ribbon);
+    RibbonPanelPopup(const RibbonColors& colors, QWidget* parent);
 
     void showTab(RibbonTab* tab, const QRect& globalGeometry);
     RibbonTab* tab() const { return m_tab; }
@@ -28,6 +28,6 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     QPointer<RibbonTab> m_tab;
 };

@@ -1,6 +1,5 @@
 #include "RibbonQuickAccessToolbar.h"
 
-#include "Ribbon.h"
 #include "RibbonButton.h"
 #include "RibbonCommand.h"
 #include "RibbonMetrics.h"
@@ -11,17 +10,17 @@
 
 using namespace RibbonMetrics;
 
-RibbonQuickAccessToolbar::RibbonQuickAccessToolbar(Ribbon* ribbon, QWidget* parent)
+RibbonQuickAccessToolbar::RibbonQuickAccessToolbar(const RibbonColors& colors, QWidget* parent)
     : QWidget(parent)
-    , m_ribbon(ribbon)
-    , m_customize(new RibbonSystemButton(RibbonSystemButton::Glyph::Customize, ribbon, this))
+    , m_colors(colors)
+    , m_customize(new RibbonSystemButton(RibbonSystemButton::Glyph::Customize, colors, this))
 {
     m_customize->setObjectName(QStringLiteral("ribbonQuickAccessToolbarMenu"));
     setAccessibleName(tr("Quick Access Toolbar"));
     m_customize->setAccessibleName(tr("Customize Quick Access Toolbar"));
     connect(m_customize, &QAbstractButton::clicked, this, [this] {
-        m_ribbon->contextMenuFor(nullptr)->popup(
-            m_customize->mapToGlobal(QPoint(0, m_customize->height())));
+        emit contextMenuRequested(nullptr,
+                                  m_customize->mapToGlobal(QPoint(0, m_customize->height())));
     });
     placeButtons();
 }
@@ -30,7 +29,9 @@ void RibbonQuickAccessToolbar::addCommand(RibbonCommand* command)
 {
     if (!command || contains(command))
         return;
-    auto* button = new RibbonButton(command, RibbonButtonStyle::IconOnly, m_ribbon, this);
+    auto* button = new RibbonButton(command, RibbonButtonStyle::IconOnly, m_colors, this);
+    connect(button, &RibbonButton::contextMenuRequested, this,
+            &RibbonQuickAccessToolbar::contextMenuRequested);
     button->setObjectName(command->objectName());
     connect(button, &RibbonButton::geometryChanged, this, [this] {
         placeButtons();
@@ -116,5 +117,5 @@ void RibbonQuickAccessToolbar::resizeEvent(QResizeEvent*)
 
 void RibbonQuickAccessToolbar::contextMenuEvent(QContextMenuEvent* e)
 {
-    m_ribbon->contextMenuFor(nullptr)->popup(e->globalPos());
+    emit contextMenuRequested(nullptr, e->globalPos());
 }

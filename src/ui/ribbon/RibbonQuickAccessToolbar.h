@@ -1,11 +1,12 @@
 #pragma once
 
+#include "RibbonCommand.h"
+
 #include <QList>
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 class RibbonButton;
-class RibbonCommand;
 class RibbonSystemButton;
 
 // A row of picture-only buttons for the commands the user keeps at hand, ending in an
@@ -15,7 +16,7 @@ class RibbonQuickAccessToolbar : public QWidget
     Q_OBJECT
 
 public:
-    RibbonQuickAccessToolbar(Ribbon* ribbon, QWidget* parent);
+    RibbonQuickAccessToolbar(const RibbonColors& colors, QWidget* parent);
 
     void addCommand(RibbonCommand* command);
     void removeCommand(RibbonCommand* command);
@@ -28,6 +29,9 @@ public:
 
 Q_SIGNALS:
     void sizeChanged();
+    // A right-click on the bar or one of its buttons (command null for the bar), or a click
+    // on its arrow: the owner shows its menu there.
+    void contextMenuRequested(RibbonCommand* command, const QPoint& globalPos);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -36,7 +40,7 @@ protected:
 private:
     void placeButtons();
 
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     QList<RibbonButton*> m_buttons;
     RibbonSystemButton* m_customize;
 };

@@ -1,6 +1,5 @@
 #include "RibbonSystemButton.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonMetrics.h"
 #include "RibbonPaint.h"
@@ -12,10 +11,10 @@
 
 using namespace RibbonMetrics;
 
-RibbonSystemButton::RibbonSystemButton(Glyph glyph, Ribbon* ribbon, QWidget* parent)
+RibbonSystemButton::RibbonSystemButton(Glyph glyph, const RibbonColors& colors, QWidget* parent)
     : QAbstractButton(parent)
     , m_glyph(glyph)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -52,7 +51,7 @@ void RibbonSystemButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     const bool hover = underMouse() && isEnabled();
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPointF mid = r.center();

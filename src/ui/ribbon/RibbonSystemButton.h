@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-class Ribbon;
+struct RibbonColors;
 
 // A small glyph button of the ribbon's own: the help button, the caption strip's close
 // button and the quick access toolbar's menu arrow.
@@ -18,7 +18,7 @@ public:
         Customize
     };
 
-    RibbonSystemButton(Glyph glyph, Ribbon* ribbon, QWidget* parent);
+    RibbonSystemButton(Glyph glyph, const RibbonColors& colors, QWidget* parent);
 
     // Rich text shown on hover; empty shows nothing.
     void setToolTipText(const QString& text) { m_tip = text; }
@@ -32,6 +32,6 @@ protected:
 
 private:
     Glyph m_glyph;
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     QString m_tip;
 };

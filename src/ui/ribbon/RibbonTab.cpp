@@ -5,18 +5,20 @@
 
 using namespace RibbonMetrics;
 
-RibbonTab::RibbonTab(const QString& caption, const QString& keyTip, Ribbon* ribbon, QWidget* parent)
+RibbonTab::RibbonTab(const QString& caption, const QString& keyTip, const RibbonColors& colors,
+                     QWidget* parent)
     : QWidget(parent)
     , m_caption(caption)
     , m_keyTip(keyTip.trimmed().toUpper())
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     setAccessibleName(caption);
 }
 
 RibbonGroup* RibbonTab::addGroup(const QString& caption)
 {
-    auto* group = new RibbonGroup(caption, m_ribbon, this);
+    auto* group = new RibbonGroup(caption, m_colors, this);
+    connect(group, &RibbonGroup::contextMenuRequested, this, &RibbonTab::contextMenuRequested);
     m_groups.append(group);
     connect(group, &RibbonGroup::layoutChanged, this, &RibbonTab::layoutGroups);
     group->show();

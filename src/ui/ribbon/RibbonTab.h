@@ -1,9 +1,11 @@
 #pragma once
 
+#include "RibbonCommand.h"
+
 #include <QList>
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 class RibbonButton;
 class RibbonGroup;
 
@@ -15,7 +17,8 @@ class RibbonTab : public QWidget
     Q_OBJECT
 
 public:
-    RibbonTab(const QString& caption, const QString& keyTip, Ribbon* ribbon, QWidget* parent);
+    RibbonTab(const QString& caption, const QString& keyTip, const RibbonColors& colors,
+              QWidget* parent);
 
     QString caption() const { return m_caption; }
     QString keyTip() const { return m_keyTip; }
@@ -27,6 +30,10 @@ public:
     // The width the groups need without shrinking.
     int fullWidth() const;
 
+Q_SIGNALS:
+    // A right-click on a button of one of its groups.
+    void contextMenuRequested(RibbonCommand* command, const QPoint& globalPos);
+
 protected:
     void resizeEvent(QResizeEvent*) override;
 
@@ -35,6 +42,6 @@ private:
 
     QString m_caption;
     QString m_keyTip;
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     QList<RibbonGroup*> m_groups;
 };

@@ -1,6 +1,5 @@
 #include "RibbonTabBar.h"
 
-#include "Ribbon.h"
 #include "RibbonColors.h"
 #include "RibbonMetrics.h"
 #include "RibbonPaint.h"
@@ -149,9 +148,9 @@ QAccessibleInterface* tabBarAccessible(const QString& className, QObject* object
 
 } // namespace
 
-RibbonTabBar::RibbonTabBar(Ribbon* ribbon, QWidget* parent)
+RibbonTabBar::RibbonTabBar(const RibbonColors& colors, QWidget* parent)
     : QWidget(parent)
-    , m_ribbon(ribbon)
+    , m_colors(colors)
 {
     static const bool accessibleTabs = [] {
         QAccessible::installFactory(tabBarAccessible);
@@ -261,7 +260,7 @@ void RibbonTabBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const RibbonColors& c = m_ribbon->colors();
+    const RibbonColors& c = m_colors;
     const int r = CornerRadius;
     p.setClipRect(0, 0, std::max(0, width() - m_trailing), height());
     for (int i = 0; i < m_captions.size(); ++i) {

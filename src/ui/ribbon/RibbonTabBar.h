@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class Ribbon;
+struct RibbonColors;
 
 // The row of tab captions. The ribbon paints the row's background; the bar paints the tabs
 // and reports clicks. Assistive tools see each tab as a page tab of its own.
@@ -12,7 +12,7 @@ class RibbonTabBar : public QWidget
     Q_OBJECT
 
 public:
-    RibbonTabBar(Ribbon* ribbon, QWidget* parent);
+    RibbonTabBar(const RibbonColors& colors, QWidget* parent);
 
     void addTab(const QString& caption);
     int count() const { return int(m_captions.size()); }
@@ -40,7 +40,7 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    Ribbon* m_ribbon;
+    const RibbonColors& m_colors;
     QStringList m_captions;
     int m_current = -1;
     int m_hover = -1;

@@ -137,6 +137,8 @@ private slots:
     void contextMenuMovesToolbar_data();
     void contextMenuMovesToolbar();
     void rightClickOpensContextMenu();
+    void rightClickEverywhereOpensTheRibbonsMenu_data();
+    void rightClickEverywhereOpensTheRibbonsMenu();
     void minimizedRibbonShowsTabInPopup();
     void quickAccessToolbarAddAndRemove();
 
@@ -161,6 +163,8 @@ private slots:
 
     void colorSchemeFallsBackToBlue_data();
     void colorSchemeFallsBackToBlue();
+    void everyPartRepaintsInNewScheme_data();
+    void everyPartRepaintsInNewScheme();
 };
 
 void TestRibbon::cleanup()
@@ -468,6 +472,51 @@ void TestRibbon::rightClickOpensContextMenu()
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QCOMPARE(actionTexts(menu).value(0), AddToToolbar);
+}
+
+// The buttons and the toolbar hand their right-clicks to the ribbon, wherever they stand: on
+// a tab, on the toolbar, or lent to the pop-up of a minimised ribbon.
+void TestRibbon::rightClickEverywhereOpensTheRibbonsMenu_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("firstItem");
+    QTest::newRow("button on a tab") << "tab" << AddToToolbar;
+    QTest::newRow("button on the toolbar") << "toolbar button" << RemoveFromToolbar;
+    QTest::newRow("toolbar itself") << "toolbar" << ShowBelow;
+    QTest::newRow("button in the minimised ribbon's pop-up") << "pop-up" << AddToToolbar;
+}
+
+void TestRibbon::rightClickEverywhereOpensTheRibbonsMenu()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, firstItem);
+    Fixture f;
+    Ribbon* ribbon = f.ribbon();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window.host));
+    ribbon->addToQuickAccessToolbar(f.commands.about);
+    QWidget* target = f.button(f.commands.remove);
+    if (place == u"toolbar button") {
+        target = ribbon->quickAccessToolbarButtonFor(f.commands.about);
+    } else if (place == u"toolbar") {
+        target = ribbon->findChild<QWidget*>(QStringLiteral("ribbonQuickAccessToolbar"));
+    } else if (place == u"pop-up") {
+        ribbon->setMinimized(true);
+        auto* tabBar = ribbon->findChild<RibbonTabBar*>(QStringLiteral("ribbonTabBar"));
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+        QTRY_VERIFY(target->isVisible());
+        QVERIFY(target->window() != &f.window.host);
+    }
+    QVERIFY(target);
+    QTRY_VERIFY(target->isVisible());
+    const QPoint pos(2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+
+    auto* menu = ribbon->findChild<QMenu*>(QStringLiteral("ribbonContextMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(actionTexts(menu).value(0), firstItem);
+    menu->close();
 }
 
 void TestRibbon::minimizedRibbonShowsTabInPopup()
@@ -904,6 +953,34 @@ void TestRibbon::colorSchemeFallsBackToBlue()
     QCOMPARE(ribbon.colorSchemeName(), applied);
     QCOMPARE(Ribbon::paletteFor(name).color(QPalette::Window),
              Ribbon::paletteFor(applied).color(QPalette::Window));
+}
+
+// Every part paints from the ribbon's current colours: after a scheme change none of them
+// looks as it did.
+void TestRibbon::everyPartRepaintsInNewScheme_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("caption bar") << "ribbonCaptionBar";
+    QTest::newRow("tab bar") << "ribbonTabBar";
+    QTest::newRow("application button") << "ribbonApplicationButton";
+    QTest::newRow("group") << "group";
+}
+
+void TestRibbon::everyPartRepaintsInNewScheme()
+{
+    QFETCH(QString, part);
+    Fixture f(true);
+    Ribbon* ribbon = f.ribbon();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window.host));
+    QWidget* widget = part == u"group" ? static_cast<QWidget*>(ribbon->tabs().at(0)->groups().at(0))
+                                       : ribbon->findChild<QWidget*>(part);
+    QVERIFY(widget);
+    QTRY_VERIFY(widget->isVisible());
+    const QImage blue = widget->grab().toImage();
+    ribbon->setColorSchemeName(QStringLiteral("Black"));
+    QVERIFY(widget->grab().toImage() != blue);
+    ribbon->setColorSchemeName(QStringLiteral("Blue"));
+    QCOMPARE(widget->grab().toImage(), blue);
 }
 
 QTEST_MAIN(TestRibbon)
