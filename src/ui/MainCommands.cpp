@@ -330,6 +330,14 @@ constexpr MainCommand Rows[] = {
      .picture = "delete-link",
      .hint = "Sterge",
      .popupPosition = 3},
+    {.component = "ribbonHelpButton",
+     .member = nullptr,
+     .handler = &M::RibbonHelpButtonClick,
+     .caption = nullptr,
+     .picture = nullptr,
+     .tipHeader = "Help Button",
+     .tipText = "This button is displayed when its OnHelpButtonClick event handler is assigned.",
+     .menu = MenuPlace::HelpButton},
 };
 
 QString text(const char* ascii)
@@ -383,19 +391,26 @@ void build(TMain_Form& form, Ribbon& ribbon, QMenu& popup)
 
     QMap<int, RibbonCommand*> popupItems;
     for (const MainCommand& row : Rows) {
+        const auto run = [&form, handler = row.handler] {
+            ErrorReport::guard([&form, handler] { (form.*handler)(); });
+        };
+        const RibbonScreenTip tip{text(row.tipHeader), text(row.tipText),
+                                  row.tipFooter ? *row.tipFooter : QString()};
+        if (row.menu == MenuPlace::HelpButton) {
+            ribbon.setHelpButtonScreenTip(tip);
+            QObject::connect(&ribbon, &Ribbon::helpButtonClicked, &form, run);
+            continue;
+        }
         auto* cmd = new RibbonCommand(text(row.caption), &form);
         cmd->setObjectName(text(row.component));
         cmd->setIcon(Pictures::icon(text(row.picture)));
-        QObject::connect(cmd, &QAction::triggered, &form, [&form, handler = row.handler] {
-            ErrorReport::guard([&form, handler] { (form.*handler)(); });
-        });
+        QObject::connect(cmd, &QAction::triggered, &form, run);
         if (row.keyTip)
             cmd->setKeyTip(text(row.keyTip));
         if (row.hint)
             cmd->setHint(text(row.hint));
-        if (row.tipHeader || row.tipText || row.tipFooter)
-            cmd->setScreenTip({text(row.tipHeader), text(row.tipText),
-                               row.tipFooter ? *row.tipFooter : QString()});
+        if (!tip.isEmpty())
+            cmd->setScreenTip(tip);
         if (row.toggle) {
             cmd->setCheckable(true);
             if (row.toggleGroup)

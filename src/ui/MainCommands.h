@@ -12,12 +12,14 @@ class Ribbon;
 class RibbonCommand;
 class TMain_Form;
 
-// Where a command stands in the application menu, if anywhere.
+// Where a command stands besides the ribbon's tabs and the grid's pop-up menu.
 enum class MenuPlace
 {
     None,
     LargeItem,
-    FooterButton
+    FooterButton,
+    // Not a command of its own: the ribbon's help button, at the right end of the tab row.
+    HelpButton
 };
 
 // One row of the main window's command table: the command, how it looks, where it stands and
@@ -25,7 +27,7 @@ enum class MenuPlace
 struct MainCommand
 {
     const char* component;              // the command's object name
-    RibbonCommand* TMain_Form::*member; // the form's pointer to it
+    RibbonCommand* TMain_Form::*member; // the form's pointer to it (none for the help button)
     void (TMain_Form::*handler)();
     const char* caption;
     const char* picture; // resources/icons/<picture>.svg, drawn at 16x16 and 32x32

@@ -169,13 +169,6 @@ void TMain_Form::buildRibbon()
     m_ribbon->setApplicationButtonIcon(svgIcon(QStringLiteral("app-logo")));
     menu->setRightPaneHeader(QStringLiteral("Startora Second Edition"));
 
-    m_ribbon->setHelpButtonScreenTip(
-        {QStringLiteral("Help Button"),
-         QStringLiteral(
-             "This button is displayed when its OnHelpButtonClick event handler is assigned."),
-         {}});
-    connect(m_ribbon, &Ribbon::helpButtonClicked, this,
-            [this] { ErrorReport::guard([this] { RibbonHelpButtonClick(); }); });
     connect(m_ribbon, &Ribbon::resized, this,
             [this] { ErrorReport::guard([this] { RibbonResize(); }); });
 }

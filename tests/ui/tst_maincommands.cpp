@@ -77,6 +77,12 @@ private Q_SLOTS:
         QMap<int, QString> inPopup;
         for (const MainCommand& row : MainCommands::rows()) {
             const QString name = text(row.component);
+            if (row.menu == MenuPlace::HelpButton) {
+                QCOMPARE(ribbon->helpButton()->objectName(), name);
+                QCOMPARE(ribbon->helpButtonScreenTip().header, text(row.tipHeader));
+                QCOMPARE(ribbon->helpButtonScreenTip().description, text(row.tipText));
+                continue;
+            }
             RibbonCommand* cmd = Main_Form->*row.member;
             QVERIFY2(cmd, row.component);
             QCOMPARE(cmd->objectName(), name);
