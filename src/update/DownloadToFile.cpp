@@ -201,6 +201,8 @@ private:
 #endif
 };
 
+constexpr int MaxRedirects = 5;
+
 struct Transfer
 {
     CURL* easy = nullptr;
@@ -229,11 +231,21 @@ size_t onHeader(char*, size_t size, size_t count, void* userData) noexcept
     }
 }
 
+bool isRedirect(long status)
+{
+    return status >= 300 && status <= 399;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept
 {
     try {
         auto* transfer = static_cast<Transfer*>(userData);
         const qint64 bytes = qint64(size * count);
+        // A redirect's own body is no part of what is stored.
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (isRedirect(status))
+            return size * count;
         transfer->received += bytes;
         // A chunked body announces no length, so the cap is also kept as it arrives.
         if (transfer->maxBytes > 0 && transfer->received > transfer->maxBytes)
@@ -244,6 +256,42 @@ size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept
     } catch (...) {
         return 0;
     }
+}
+
+// Runs one request to its end; false when it was aborted or could not be run.
+bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, CURLcode& result)
+{
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return false;
+    // The multi interface lets an abort be seen within a tenth of a second; the
+    // blocking easy call would look only at its once-a-second progress callback.
+    result = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (running) {
+        if (options.abort && options.abort->load())
+            break;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (!running) {
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg == CURLMSG_DONE)
+                    result = message->data.result;
+            }
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK)
+            break;
+    }
+    curl_multi_remove_handle(multi, easy);
+    return result == CURLE_OK;
+}
+
+// Whether a redirect from an address of the first kind may lead to one of the
+// second: never from https down to http, and only ever to a permitted address.
+bool mayRedirect(Scheme from, Scheme to)
+{
+    return to != Scheme::Refused && !(from == Scheme::Https && to == Scheme::LoopbackHttp);
 }
 
 bool fetch(const QString& url, const QString& targetPath, const DownloadOptions& options)
@@ -270,18 +318,18 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
 
     Transfer transfer{easy.get(), &file.device(), options.maxBytes, 0};
     const UpdateSettings::Limits limits = UpdateSettings::limits();
-    // From a loopback mirror a redirect may stay on loopback http; the header
-    // check above refuses any other http host it leads to.
-    const char* protocols = scheme == Scheme::Https ? "https" : "http,https";
-
     CURL* e = easy.get();
-    curl_easy_setopt(e, CURLOPT_URL, address.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are followed here, one hop at a time, so that each address is
+    // judged before anything is asked of it: curl would judge only the scheme, and
+    // a loopback mirror's redirect to a remote http host would be sent before the
+    // answer could be refused.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray trusted = QFile::encodeName(UpdateSettings::trustedCertificates());
+    if (!trusted.isEmpty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, trusted.constData());
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     // Time limits in a worker thread must not rely on signals.
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -293,8 +341,6 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));
-    if (options.totalLimit.count() > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(options.totalLimit.count()));
     if (options.maxBytes > 0)
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
     // A loopback mirror is never reached through a proxy.
@@ -305,34 +351,32 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
 
-    if (curl_multi_add_handle(multi.get(), e) != CURLM_OK)
-        return false;
-    // The multi interface lets an abort be seen within a tenth of a second; the
-    // blocking easy call would look only at its once-a-second progress callback.
-    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    int running = 1;
-    while (running) {
-        if (options.abort && options.abort->load())
-            break;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
-            break;
-        if (!running) {
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-                if (message->msg == CURLMSG_DONE)
-                    result = message->data.result;
-            }
-            break;
-        }
-        if (curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr) != CURLM_OK)
-            break;
-    }
-    curl_multi_remove_handle(multi.get(), e);
-    if (result != CURLE_OK)
-        return false;
-
+    // The total limit holds for all hops together.
+    const auto deadline = std::chrono::steady_clock::now() + options.totalLimit;
+    QByteArray current = address;
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    for (int hop = 0;; ++hop) {
+        curl_easy_setopt(e, CURLOPT_URL, current.constData());
+        if (options.totalLimit.count() > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left.count()));
+        }
+        CURLcode result = CURLE_OK;
+        if (!perform(multi.get(), e, options, result))
+            return false;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        if (!isRedirect(status))
+            break;
+        const char* next = nullptr;
+        if (hop >= MaxRedirects || curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
+            !next || !mayRedirect(scheme, schemeOf(QByteArray(next)))) {
+            return false;
+        }
+        current = QByteArray(next);
+    }
     if (status < 200 || status > 299)
         return false;
     const char* effective = nullptr;

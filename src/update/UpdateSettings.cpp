@@ -14,6 +14,7 @@ struct Current
     QMutex mutex;
     UpdateSettings::Limits limits;
     QString baseUrl = QStringLiteral(STARTORA_UPDATE_BASE_URL);
+    QString trustedCertificates;
 };
 
 Current& current()
@@ -47,6 +48,18 @@ void setUpdateBaseUrl(const QString& url)
 {
     QMutexLocker lock(&current().mutex);
     current().baseUrl = url;
+}
+
+QString trustedCertificates()
+{
+    QMutexLocker lock(&current().mutex);
+    return current().trustedCertificates;
+}
+
+void setTrustedCertificates(const QString& pemFile)
+{
+    QMutexLocker lock(&current().mutex);
+    current().trustedCertificates = pemFile;
 }
 
 } // namespace UpdateSettings

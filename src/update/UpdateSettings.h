@@ -52,4 +52,9 @@ void setLimits(const Limits& limits);
 QString UpdateBaseUrl();
 void setUpdateBaseUrl(const QString& url);
 
+// A PEM file of the certificates to trust instead of the system's; tests trust
+// their own server this way. Empty (the launcher's case): the system's.
+QString trustedCertificates();
+void setTrustedCertificates(const QString& pemFile);
+
 } // namespace UpdateSettings

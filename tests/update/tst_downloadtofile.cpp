@@ -27,6 +27,17 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// A self-signed certificate for 127.0.0.1 and its key.
+bool makeCertificate(const QString& openssl, const QString& certificate, const QString& key)
+{
+    QProcess make;
+    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
+                         "-keyout", key, "-out", certificate});
+    return make.waitForFinished(30000) && make.exitStatus() == QProcess::NormalExit &&
+           make.exitCode() == 0;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -39,6 +50,7 @@ class TestDownloadToFile : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -51,6 +63,8 @@ private slots:
     void unreachableServer();
     void redirects_data();
     void redirects();
+    void redirectsFromHttps_data();
+    void redirectsFromHttps();
     void certificateIsVerified();
     void silentServerEndsAtLimit_data();
     void silentServerEndsAtLimit();
@@ -60,10 +74,22 @@ private slots:
     void concurrentDownloads();
 
 private:
+    // A certificate for 127.0.0.1 and its key, made once; null without openssl.
+    std::unique_ptr<QTemporaryDir> m_certificates;
     std::unique_ptr<QTemporaryDir> m_temp;
     QDir m_dir;
     UpdateSettings::Limits m_defaultLimits;
 };
+
+void TestDownloadToFile::initTestCase()
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        return;
+    m_certificates = std::make_unique<QTemporaryDir>();
+    QVERIFY(makeCertificate(openssl, m_certificates->filePath(QStringLiteral("cert.pem")),
+                            m_certificates->filePath(QStringLiteral("key.pem"))));
+}
 
 void TestDownloadToFile::init()
 {
@@ -78,6 +104,7 @@ void TestDownloadToFile::cleanup()
 {
     StuckResolver::release();
     UpdateSettings::setLimits(m_defaultLimits);
+    UpdateSettings::setTrustedCertificates({});
 }
 
 void TestDownloadToFile::permittedUrl_data()
@@ -202,24 +229,31 @@ void TestDownloadToFile::redirects_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<bool>("stored");
+    QTest::addColumn<QStringList>("requested");
 
+    const QStringList followed{"/start", "/final"};
+    const QStringList refused{"/start"};
     // %1 is this server's port.
-    QTest::newRow("to loopback http") << "http://127.0.0.1:%1/final" << true;
-    QTest::newRow("to localhost") << "http://localhost:%1/final" << true;
-    QTest::newRow("relative") << "/final" << true;
-    QTest::newRow("to ftp") << "ftp://127.0.0.1:%1/final" << false;
-    QTest::newRow("to file") << "file:///etc/hostname" << false;
-    QTest::newRow("to http remote") << "http://updates.example.invalid/final" << false;
-    // Both reach this very server, but are not among the loopback names we accept.
-    QTest::newRow("to 0.0.0.0") << "http://0.0.0.0:%1/final" << false;
-    QTest::newRow("to mapped IPv6") << "http://[::ffff:127.0.0.1]:%1/final" << false;
-    QTest::newRow("to itself, forever") << "/start" << false;
+    QTest::newRow("to loopback http") << "http://127.0.0.1:%1/final" << true << followed;
+    QTest::newRow("to localhost") << "http://localhost:%1/final" << true << followed;
+    QTest::newRow("relative") << "/final" << true << followed;
+    QTest::newRow("to ftp") << "ftp://127.0.0.1:%1/final" << false << refused;
+    QTest::newRow("to file") << "file:///etc/hostname" << false << refused;
+    QTest::newRow("to http remote")
+        << QStringLiteral("http://updates") + StuckResolver::Domain + "/final" << false << refused;
+    // Both reach this very server, but are not among the loopback names we accept:
+    // the refused hop must not be asked for at all.
+    QTest::newRow("to 0.0.0.0") << "http://0.0.0.0:%1/final" << false << refused;
+    QTest::newRow("to mapped IPv6") << "http://[::ffff:127.0.0.1]:%1/final" << false << refused;
+    QTest::newRow("to itself, forever")
+        << "/start" << false << QStringList(6, QStringLiteral("/start"));
 }
 
 void TestDownloadToFile::redirects()
 {
     QFETCH(QString, location);
     QFETCH(bool, stored);
+    QFETCH(QStringList, requested);
 
     TestServer server;
     server.setRedirect("/start",
@@ -227,25 +261,61 @@ void TestDownloadToFile::redirects()
     server.setBody("/final", "final content");
     const QString target = m_dir.filePath(QStringLiteral("target.txt"));
     writeFile(target, "older");
+    const int lookups = StuckResolver::started();
 
     QCOMPARE(DownloadToFile(server.baseUrl() + "start", target, DownloadOptions::smallFile()),
              stored);
     QCOMPARE(readAll(target), stored ? QByteArray("final content") : QByteArray("older"));
+    QCOMPARE(server.requests(), requested);
+    // A remote host is not even looked up.
+    QCOMPARE(StuckResolver::started(), lookups);
+}
+
+void TestDownloadToFile::redirectsFromHttps_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("stored");
+
+    // %1 is the https server's port, %2 the plain http server's.
+    QTest::newRow("https to https") << "https://127.0.0.1:%1/final" << true;
+    QTest::newRow("https to loopback http") << "http://127.0.0.1:%2/final" << false;
+    QTest::newRow("https to localhost http") << "http://localhost:%2/final" << false;
+}
+
+// Once on https, a fetch never steps down to plain http, not even to a loopback
+// mirror, and the plain server is never asked.
+void TestDownloadToFile::redirectsFromHttps()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, stored);
+
+    if (!m_certificates)
+        QSKIP("openssl is needed to make a certificate");
+    const QString certificate = m_certificates->filePath(QStringLiteral("cert.pem"));
+    const QString key = m_certificates->filePath(QStringLiteral("key.pem"));
+    UpdateSettings::setTrustedCertificates(certificate);
+
+    TestServer tls(certificate, key);
+    QVERIFY(tls.isRunning());
+    TestServer plain;
+    location = location.arg(tls.port()).arg(plain.port());
+    tls.setRedirect("/start", location.toStdString());
+    tls.setBody("/final", "from https");
+    plain.setBody("/final", "from http");
+
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    writeFile(target, "older");
+    QCOMPARE(DownloadToFile(tls.baseUrl() + "start", target, DownloadOptions::smallFile()), stored);
+    QCOMPARE(readAll(target), stored ? QByteArray("from https") : QByteArray("older"));
+    QCOMPARE(plain.requests(), QStringList{});
 }
 
 void TestDownloadToFile::certificateIsVerified()
 {
-    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-    if (openssl.isEmpty())
+    if (!m_certificates)
         QSKIP("openssl is needed to make a certificate");
-    const QString certificate = m_dir.filePath(QStringLiteral("cert.pem"));
-    const QString key = m_dir.filePath(QStringLiteral("key.pem"));
-    QProcess make;
-    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
-                         "-out", certificate});
-    QVERIFY(make.waitForFinished(30000));
-    QCOMPARE(make.exitCode(), 0);
+    const QString certificate = m_certificates->filePath(QStringLiteral("cert.pem"));
+    const QString key = m_certificates->filePath(QStringLiteral("key.pem"));
 
     TestServer tls(certificate, key);
     QVERIFY(tls.isRunning());
