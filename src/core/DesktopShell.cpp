@@ -37,8 +37,10 @@ void DesktopShell::open(const QString& target)
         return;
     if (isExecutable(target)) {
         // The program is the target itself, never a command line: nothing in the
-        // text can add arguments or a second command.
-        QProcess::startDetached(target, {}, QDir::currentPath());
+        // text can add arguments or a second command. It is started by the absolute
+        // path that was judged above: a bare name would otherwise be looked up on
+        // PATH and not in the current folder.
+        QProcess::startDetached(QFileInfo(target).absoluteFilePath(), {}, QDir::currentPath());
         return;
     }
     const QUrl url = isAddress(target) ? QUrl(target) : QUrl::fromLocalFile(target);
