@@ -47,6 +47,11 @@ QString EmbeddedEngine::defaultConfigFile()
 
 DatabaseEngine::ConfigScope EmbeddedEngine::ConfigMode()
 {
+    // Every launch starts here. A launch that failed left the session active with
+    // its copy of the file; if the file has changed since (the user mended it),
+    // the copy gives way, so the user's file is used and not overwritten.
+    if (m_config && changedOnDisk())
+        dropCopy();
     activateSession();
     return ConfigScope::All;
 }
@@ -216,11 +221,13 @@ void EmbeddedEngine::start()
     if (!file.open(QIODevice::ReadOnly))
         throw cannotStart(
             QStringLiteral("cannot read %1: %2").arg(m_configFile, file.errorString()));
+    const QByteArray bytes = file.readAll();
     try {
-        m_config = EngineConfig::parse(file.readAll());
+        m_config = EngineConfig::parse(bytes);
     } catch (const Error& error) {
         throw cannotStart(error.message());
     }
+    m_knownBytes = bytes;
 }
 
 void EmbeddedEngine::activateSession()
@@ -231,13 +238,26 @@ void EmbeddedEngine::activateSession()
 
 void EmbeddedEngine::releaseIfIdle()
 {
-    if (!m_sessionActive && m_dbiUsers == 0) {
-        m_config.reset();
-        m_lists.clear();
-    }
+    if (!m_sessionActive && m_dbiUsers == 0)
+        dropCopy();
 }
 
-void EmbeddedEngine::writeFile(const EngineConfig& config) const
+void EmbeddedEngine::dropCopy()
+{
+    m_config.reset();
+    m_lists.clear();
+    m_knownBytes.reset();
+}
+
+bool EmbeddedEngine::changedOnDisk() const
+{
+    QFile file(m_configFile);
+    if (!m_knownBytes || !file.open(QIODevice::ReadOnly))
+        return true;
+    return file.readAll() != *m_knownBytes;
+}
+
+void EmbeddedEngine::writeFile(const EngineConfig& config)
 {
     const QString folder = QFileInfo(m_configFile).absolutePath();
     auto fail = [this](const QString& why) {
@@ -246,9 +266,11 @@ void EmbeddedEngine::writeFile(const EngineConfig& config) const
     };
     if (!QDir().mkpath(folder))
         throw fail(QStringLiteral("cannot create the folder %1.").arg(folder));
+    const QByteArray bytes = config.toText();
     QSaveFile file(m_configFile);
-    if (!SaveFile::saveWhole(file, config.toText()))
+    if (!SaveFile::saveWhole(file, bytes))
         throw fail(file.errorString());
+    m_knownBytes = bytes;
 }
 
 EmbeddedEngine::CfgList* EmbeddedEngine::list(Handle handle)

@@ -12,7 +12,8 @@
 // The database engine that ships with the launcher. Its persistent configuration is one text
 // file (see EngineConfig for the form); the session and the configuration functions share one
 // in-memory copy of it, read when the first of them starts the engine and dropped when the last
-// lets go, so every launch starts from what the file holds.
+// lets go, so every launch starts from what the file holds. A launch that failed leaves the
+// session, and so the copy, behind; the next activation reads the file again if it has changed.
 //
 // Aliases change the copy and reach the file with SaveConfigFile. A value changed through
 // DbiModifyRecord is written to the file at once: the callers of the configuration functions
@@ -56,12 +57,16 @@ private:
     void start();
     void activateSession();
     void releaseIfIdle();
-    void writeFile(const EngineConfig& config) const;
+    void dropCopy();
+    // Whether the file no longer holds what was last read from it or written to it.
+    bool changedOnDisk() const;
+    void writeFile(const EngineConfig& config);
     CfgList* list(Handle handle);
     static QString aliasPath(const QString& name);
 
     QString m_configFile;
     std::optional<EngineConfig> m_config;
+    std::optional<QByteArray> m_knownBytes;
     bool m_sessionActive = false;
     int m_dbiUsers = 0;
     std::map<Handle, CfgList> m_lists;

@@ -57,6 +57,7 @@ private slots:
     void refusesTextsThatBreakTheFile();
     void aliasesAreReplacedNotDuplicated();
     void eachStartReadsTheFileAnew();
+    void fileMendedAfterAFailedLaunchIsReadAgain();
     void modifiedRecordReachesTheFileAtOnce();
     void configurationFunctionsRefuseMisuse();
 };
@@ -224,6 +225,37 @@ void TestEmbeddedEngine::eachStartReadsTheFileAnew()
     QVERIFY(!config.containsTree(QStringLiteral("\\DATABASES\\UNSAVED")));
     QCOMPARE(config.value(QStringLiteral("\\DATABASES\\BYHAND\\DB INFO"), u"PATH"),
              QStringLiteral("D:\\H"));
+}
+
+// A launch that fails leaves the session active. The user then mends the file; the
+// next launch must work from the mended file and keep what the user wrote.
+void TestEmbeddedEngine::fileMendedAfterAFailedLaunchIsReadAgain()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("engine.conf"));
+    writeFile(file, "[\\DRIVERS\\DBASE\\INIT]\nNET DIR=\n");
+    EmbeddedEngine engine(file);
+    const QString firma = QStringLiteral("FIRMAALIAS");
+    const QString paradox = QStringLiteral("PARADOX");
+
+    engine.ConfigMode();
+    engine.DeleteAlias(firma);
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             engine.AddStandardAlias(firma, QStringLiteral("D:\\A"), paradox));
+
+    writeFile(file,
+              EngineConfig::defaults().toText() + "\n[\\DATABASES\\BYHAND\\DB INFO]\nPATH=D:\\H\n");
+    engine.ConfigMode();
+    engine.DeleteAlias(firma);
+    engine.AddStandardAlias(firma, QStringLiteral("D:\\B"), paradox);
+    engine.SaveConfigFile();
+    engine.Close();
+
+    const EngineConfig config = EngineConfig::parse(readFile(file));
+    QCOMPARE(config.value(FirmaInfo, u"PATH"), QStringLiteral("D:\\B"));
+    QCOMPARE(config.value(QStringLiteral("\\DATABASES\\BYHAND\\DB INFO"), u"PATH"),
+             QStringLiteral("D:\\H"));
+    QVERIFY(config.containsTree(InitPath));
 }
 
 void TestEmbeddedEngine::modifiedRecordReachesTheFileAtOnce()
