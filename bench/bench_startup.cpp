@@ -5,7 +5,8 @@
 // weighs on both alike; the medians and their ratio are printed.
 //
 // Run it on an X display without a window manager, e.g.
-//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup [runs]
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup [runs [launcher]]
+// where launcher is another build of the program to time in place of this one.
 // The launcher runs from a copy in a temporary folder holding a list of 50
 // links; its version check is sent to a proxy on a closed local port, so the
 // update server refuses at once.
@@ -25,6 +26,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -89,8 +91,15 @@ bool waitForMap(Display& display, Clock::time_point deadline)
     }
 }
 
-// Milliseconds from the start of the process to its window's first map; < 0 on failure.
-double timeOneStart(Display& display, const std::string& program)
+struct Start
+{
+    double ms = -1;    // from the start of the process to its window's first map
+    double cpuMs = -1; // processor time the process used, up to a few ms after the map
+};
+
+// On a busy machine the wall-clock figure carries other programs' work; the
+// processor time the program itself used does not, and is printed beside it.
+Start timeOneStart(Display& display, const std::string& program)
 {
     drainEvents(display);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -103,17 +112,21 @@ double timeOneStart(Display& display, const std::string& program)
     const int spawned = posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0)
-        return -1;
+        return {};
     const bool mapped = waitForMap(display, start + std::chrono::seconds(20));
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // Killed outright: a normal close would save the list file and the settings.
     kill(child, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto toMs = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
     // Let the server finish tearing the window down before the next start.
     usleep(50 * 1000);
     drainEvents(display);
-    return mapped ? ms : -1;
+    if (!mapped)
+        return {};
+    return {ms, toMs(usage.ru_utime) + toMs(usage.ru_stime)};
 }
 
 double median(std::vector<double> values)
@@ -156,7 +169,7 @@ int main(int argc, char** argv)
     }
     const fs::path folder(folderTemplate);
     const fs::path launcher = folder / "Startora";
-    fs::copy_file(STARTORA_PROGRAM, launcher);
+    fs::copy_file(argc > 2 ? argv[2] : STARTORA_PROGRAM, launcher);
     writeLinks(folder / "setup.dat", 50);
     std::ofstream(folder / "config.ini") << "[BRNV]\r\nSkin=Blue\r\n";
     // Every https request goes to a proxy that is not there: refused at once.
@@ -166,18 +179,20 @@ int main(int argc, char** argv)
     const std::string programs[2] = {BARE_PROGRAM, launcher.string()};
     const char* names[2] = {"bare window", "launcher"};
     std::vector<double> times[2];
+    std::vector<double> cpuTimes[2];
     // One unmeasured start of each fills the page cache and the font cache.
     for (const std::string& program : programs)
         timeOneStart(display, program);
     for (int i = 0; i < runs; ++i) {
         for (int p = 0; p < 2; ++p) {
-            const double ms = timeOneStart(display, programs[p]);
-            if (ms < 0) {
+            const Start start = timeOneStart(display, programs[p]);
+            if (start.ms < 0) {
                 std::fprintf(stderr, "%s: no window within 20 s\n", names[p]);
                 fs::remove_all(folder);
                 return 1;
             }
-            times[p].push_back(ms);
+            times[p].push_back(start.ms);
+            cpuTimes[p].push_back(start.cpuMs);
         }
     }
     fs::remove_all(folder);
@@ -185,9 +200,10 @@ int main(int argc, char** argv)
     std::printf("start to first map, %d alternating runs each\n", runs);
     for (int p = 0; p < 2; ++p) {
         const auto [low, high] = std::minmax_element(times[p].begin(), times[p].end());
-        std::printf("%-12s median %6.1f ms   (min %6.1f, max %6.1f)\n", names[p],
-                    median(times[p]), *low, *high);
+        std::printf("%-12s median %6.1f ms   (min %6.1f, max %6.1f)   processor %6.1f ms\n",
+                    names[p], median(times[p]), *low, *high, median(cpuTimes[p]));
     }
-    std::printf("ratio        %.2fx the bare window\n", median(times[1]) / median(times[0]));
+    std::printf("ratio        %.2fx the bare window   (processor time %.2fx)\n",
+                median(times[1]) / median(times[0]), median(cpuTimes[1]) / median(cpuTimes[0]));
     return 0;
 }
