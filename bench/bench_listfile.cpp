@@ -1,7 +1,13 @@
-// Times the list file with catalogues far larger than an office holds, to show that loading
-// stays n log n: write a file of N links, load it into the catalogue, write the catalogue back.
+// Times the list file with catalogues far larger than an office holds, beside the system's
+// sort on the same file in the same run: write a file of N links, then, in alternating rounds,
+// sort it by its second field with `sort -s -t';' -k2,2` under the same locale, load it into the
+// catalogue (read, parse, order) and write the catalogue back. Prints the medians and the
+// ratios of load+order to sort and of save to load.
 //
 //     bench_listfile [N...]        (default: 1000 100000 1000000)
+//
+// The collation is the user's locale; under the C locale, Romanian (the launcher's users'),
+// which must then be installed for sort too (locale -a).
 
 #include "catalogue/ListFile.h"
 #include "catalogue/VirtualTable.h"
@@ -13,9 +19,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -42,22 +50,40 @@ QByteArray makeListFile(qsizetype count)
     return bytes;
 }
 
-QCollator userCollator()
+QLocale userLocale()
 {
     // Under the C locale a collator compares code points, which would flatter the figures.
     QLocale locale;
     if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    return QCollator(locale);
+        locale = QLocale(QLocale::Romanian, QLocale::Romania);
+    return locale;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
 }
 
 int run(qsizetype count, const QDir& folder, const QCollator& collator)
 {
-    const QString readPath = folder.filePath(QStringLiteral("setup.dat"));
-    const QString writePath = folder.filePath(QStringLiteral("Setup.dat"));
-    QElapsedTimer timer;
+    // A folder per size: the reader prefers an earlier run's "Setup.dat" to "setup.dat".
+    const QString sub = QString::number(count);
+    if (!folder.mkpath(sub)) {
+        std::fprintf(stderr, "cannot create a folder in %s\n", qPrintable(folder.path()));
+        return 1;
+    }
+    const QDir here(folder.filePath(sub));
+    const QString readPath = here.filePath(QStringLiteral("setup.dat"));
+    const QString writePath = here.filePath(QStringLiteral("Setup.dat"));
+    const QString sortedPath = here.filePath(QStringLiteral("sorted.txt"));
 
-    timer.start();
     const QByteArray bytes = makeListFile(count);
     QFile file(readPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -65,24 +91,47 @@ int run(qsizetype count, const QDir& folder, const QCollator& collator)
         return 1;
     }
     file.close();
-    const qint64 generateMs = timer.restart();
 
-    VirtualTable table(collator);
-    readListFile(readPath, table);
-    const qint64 loadMs = timer.restart();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), collator.locale().name() + QStringLiteral(".UTF-8"));
+    const int rounds = count >= 1000000 ? 3 : 5;
+    std::vector<double> sortMs, loadMs, saveMs;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        QProcess sort;
+        sort.setProcessEnvironment(environment);
+        timer.start();
+        sort.start(QStringLiteral("sort"), {QStringLiteral("-s"), QStringLiteral("-t;"),
+                                            QStringLiteral("-k2,2"), readPath,
+                                            QStringLiteral("-o"), sortedPath});
+        if (!sort.waitForFinished(-1) || sort.exitCode() != 0) {
+            std::fprintf(stderr, "sort failed: %s\n", sort.readAllStandardError().constData());
+            return 1;
+        }
+        sortMs.push_back(msSince(timer));
 
-    writeListFile(writePath, table);
-    const qint64 saveMs = timer.restart();
+        VirtualTable table(collator);
+        timer.restart();
+        readListFile(readPath, table);
+        loadMs.push_back(msSince(timer));
 
-    if (table.recordCount() != count || QFileInfo(writePath).size() != bytes.size()) {
-        std::fprintf(stderr, "%lld links: the catalogue does not match the file\n",
-                     static_cast<long long>(count));
-        return 1;
+        timer.restart();
+        writeListFile(writePath, table);
+        saveMs.push_back(msSince(timer));
+
+        if (table.recordCount() != count || QFileInfo(writePath).size() != bytes.size()) {
+            std::fprintf(stderr, "%lld links: the catalogue does not match the file\n",
+                         static_cast<long long>(count));
+            return 1;
+        }
     }
-    std::printf("%9lld links %8.1f MB   generate+write %7lld ms   load %7lld ms   save %7lld ms\n",
-                static_cast<long long>(count), double(bytes.size()) / (1024 * 1024),
-                static_cast<long long>(generateMs), static_cast<long long>(loadMs),
-                static_cast<long long>(saveMs));
+    const double sortMedian = median(sortMs);
+    const double loadMedian = median(loadMs);
+    const double saveMedian = median(saveMs);
+    std::printf("%9lld links %6.1f MB  sort %8.1f ms  load+order %8.1f ms (%.2fx sort)  "
+                "save %7.1f ms (%.2fx load)\n",
+                static_cast<long long>(count), double(bytes.size()) / (1024 * 1024), sortMedian,
+                loadMedian, loadMedian / sortMedian, saveMedian, saveMedian / loadMedian);
     std::fflush(stdout);
     return 0;
 }
@@ -112,8 +161,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 1;
     }
-    const QCollator collator = userCollator();
-    std::printf("collation: %s\n", qPrintable(collator.locale().name()));
+    const QCollator collator(userLocale());
+    std::printf("collation: %s for both; medians of alternating rounds (5, or 3 from 1M links)\n",
+                qPrintable(collator.locale().name()));
 
     try {
         for (qsizetype count : counts) {
