@@ -1,6 +1,10 @@
-// Downloads a large file from a server in this same program with DownloadToFile
-// and prints the throughput and the peak memory. The body must stream to disk:
-// the peak stays near the program's own size however large the file is.
+// Downloads a large file from a server in this same program with DownloadToFile,
+// and the same file with the curl program, in alternating rounds of one run, and
+// prints both throughputs (medians), their ratio and the peak memory of each. The
+// body must stream to disk: the peak stays near the program's own size however
+// large the file is.
+//
+//     bench_download [MiB [rounds]]        (default: 256 MiB, 3 rounds)
 
 #include "update/DownloadToFile.h"
 
@@ -12,9 +16,17 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 // The process's peak resident memory in KiB, from /proc (0 where there is none).
@@ -30,6 +42,29 @@ long peakMemoryKiB()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs the curl program on the address into target; its peak memory in KiB, or -1.
+long runCurl(const QByteArray& url, const QByteArray& target)
+{
+    const char* argv[] = {"curl", "-sS", "--fail", "-o", target.constData(), url.constData(),
+                          nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
 }
 } // namespace
 
@@ -59,24 +94,48 @@ int main(int argc, char** argv)
     while (!server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/UPGRADE/big.bin").arg(port);
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("big.bin"));
+    const QString curlTarget = folder.filePath(QStringLiteral("curl.bin"));
     const long peakBefore = peakMemoryKiB();
-    QElapsedTimer clock;
-    clock.start();
-    const bool stored =
-        DownloadToFile(QStringLiteral("http://127.0.0.1:%1/UPGRADE/big.bin").arg(port), target);
-    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::vector<double> ours, theirs;
+    long curlPeak = 0;
+    bool complete = true;
+    for (int round = 0; round < rounds && complete; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const long peak = runCurl(url.toUtf8(), QFile::encodeName(curlTarget));
+        theirs.push_back(clock.nsecsElapsed() / 1e9);
+        complete = peak >= 0 && QFileInfo(curlTarget).size() == size;
+        curlPeak = std::max(curlPeak, peak);
+        QFile::remove(curlTarget);
+
+        clock.restart();
+        const bool stored = DownloadToFile(url, target);
+        ours.push_back(clock.nsecsElapsed() / 1e9);
+        complete = complete && stored && QFileInfo(target).size() == size;
+        QFile::remove(target);
+    }
     const long peakAfter = peakMemoryKiB();
 
     server.stop();
     serving.join();
 
-    const qint64 written = QFileInfo(target).size();
-    std::printf("downloaded     %lld MiB, %s\n", written / (1024 * 1024),
-                stored && written == size ? "complete" : "FAILED");
-    std::printf("time           %.2f s\n", seconds);
-    std::printf("throughput     %.1f MiB/s\n", seconds > 0 ? megabytes / seconds : 0.0);
-    std::printf("peak memory    %ld KiB before, %ld KiB after (VmHWM)\n", peakBefore, peakAfter);
-    return stored && written == size ? 0 : 1;
+    if (!complete) {
+        std::printf("a download FAILED or came out incomplete\n");
+        return 1;
+    }
+    const double oursMiBs = megabytes / median(ours);
+    const double curlMiBs = megabytes / median(theirs);
+    std::printf("%lld MiB from a local server, median of %d alternating rounds\n", megabytes,
+                rounds);
+    std::printf("DownloadToFile %8.1f MiB/s   peak memory %ld KiB before, %ld KiB after (VmHWM,"
+                " server included)\n",
+                oursMiBs, peakBefore, peakAfter);
+    std::printf("curl           %8.1f MiB/s   peak memory %ld KiB (its own process)\n", curlMiBs,
+                curlPeak);
+    std::printf("ratio          %.2fx curl\n", oursMiBs / curlMiBs);
+    return 0;
 }

@@ -350,6 +350,8 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    // Larger reads mean fewer calls into the body callback and fewer writes to disk.
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 512L * 1024);
 
     // The total limit holds for all hops together.
     const auto deadline = std::chrono::steady_clock::now() + options.totalLimit;
