@@ -2,11 +2,13 @@
 
 #include "catalogue/TAddMod_form.h"
 #include "catalogue/Tdetalii_form.h"
+#include "core/OsServices.h"
 #include "ui/ShortcutTargets.h"
 #include "ui/TAboutBox.h"
 #include "ui/TMain_Form.h"
 #include "update/Tupdateinternet_form.h"
 #include "update/Tveriunenoua_form.h"
+#include "update/VersionCheck.h"
 
 #include <QApplication>
 
@@ -18,8 +20,10 @@ Tveriunenoua_form* veriunenoua_form = nullptr;
 Tupdateinternet_form* updateinternet_form = nullptr;
 
 Startora::Startora()
+    : m_versionPrefetch(std::make_unique<VersionPrefetch>(OsServices::tempFolder()))
 {
     Main_Form = new TMain_Form;
+    Main_Form->setVersionPrefetch(m_versionPrefetch.get());
     AddMod_form = new TAddMod_form(Main_Form, Main_Form->VirtualTable1);
     AboutBox = new TAboutBox(ShortcutTargets::AboutLink, Main_Form);
     detalii_form = new Tdetalii_form(Main_Form, Main_Form->VirtualTable1);

@@ -6,6 +6,9 @@ class TAboutBox;
 class Tdetalii_form;
 class Tveriunenoua_form;
 class Tupdateinternet_form;
+class VersionPrefetch;
+
+#include <memory>
 
 // The launcher's six windows, each created once at start-up in this order and
 // kept until the program ends. Other windows reach each one through its single
@@ -30,4 +33,8 @@ public:
     // Shows the main window (which runs the version check before it is first
     // drawn) and processes events until the main window has been closed.
     int run();
+
+private:
+    // Started before any window, so that the server is asked while they are built.
+    std::unique_ptr<VersionPrefetch> m_versionPrefetch;
 };

@@ -31,7 +31,8 @@ QPixmap loadPixels(const QString& name, int pixels)
         return pm;
     const QString prefix = name + u'-';
     int best = 0;
-    for (const QString& entry : QDir(QStringLiteral(":/icons")).entryList({prefix + QStringLiteral("*.png")})) {
+    for (const QString& entry :
+         QDir(QStringLiteral(":/icons")).entryList({prefix + QStringLiteral("*.png")})) {
         bool ok = false;
         const int size = entry.mid(prefix.size()).chopped(4).toInt(&ok);
         if (!ok)
@@ -88,8 +89,7 @@ public:
         return {side, side};
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         QSize pixels = rect.size();
         if (painter->device())

@@ -247,11 +247,13 @@ void TMain_Form::Timer1Timer()
 
 void TMain_Form::FormShow()
 {
-    const VersionCheckResult result =
-        checkVersion(OsServices::tempFolder(), AboutBox->versionText(), [this](bool fetched) {
+    const VersionCheckResult result = checkVersion(
+        OsServices::tempFolder(), AboutBox->versionText(),
+        [this](bool fetched) {
             image4->setVisible(fetched);
             image5->setVisible(!fetched);
-        });
+        },
+        m_versionPrefetch);
     if (!result.fetched)
         return;
     RichEdit1->setPlainText(result.fileText);

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QTableView;
 class QTimer;
 class Ribbon;
+class VersionPrefetch;
 class RibbonCommand;
 class VirtualTable;
 class LaunchSequence;
@@ -107,6 +108,8 @@ public:
     // The first line of the version file fetched at start-up, kept as fetched: RichEdit1
     // holds the whole text too, but a text control rewrites line breaks.
     QString newVersion() const { return m_newVersion; }
+    // The version file's transfer started with the program; FormShow waits for it.
+    void setVersionPrefetch(VersionPrefetch* prefetch) { m_versionPrefetch = prefetch; }
 
     // Commands, named after their components.
     RibbonCommand* dxBarButtonFind = nullptr;    // "Adauga legatura Kaldoria"
@@ -160,6 +163,7 @@ private:
     Ribbon* m_ribbon = nullptr;
     bool m_shown = false;
     QString m_newVersion;
+    VersionPrefetch* m_versionPrefetch = nullptr;
     std::shared_ptr<DatabaseEngine> m_engine;
     std::unique_ptr<MainLaunchView> m_launchView;
     std::unique_ptr<LaunchSequence> m_launch;

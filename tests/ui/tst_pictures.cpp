@@ -4,10 +4,10 @@
 
 #include "MainFixture.h"
 
+#include "Ribbon.h"
+#include "catalogue/TAddMod_form.h"
 #include "ui/Pictures.h"
 #include "ui/TAboutBox.h"
-#include "catalogue/TAddMod_form.h"
-#include "Ribbon.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -65,7 +65,8 @@ void TestPictures::renderedPicturesMatchTheSvg_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pixels");
-    const QStringList rendered = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")});
+    const QStringList rendered =
+        QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")});
     QVERIFY(!rendered.isEmpty());
     for (const QString& png : rendered) {
         const qsizetype dash = png.lastIndexOf(u'-');

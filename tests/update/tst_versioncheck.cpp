@@ -16,6 +16,9 @@ private slots:
     void check_data();
     void check();
     void offlineLeavesOlderFileUnread();
+    void prefetchStandsForTheFetch();
+    void prefetchForAnotherFileIsNotUsed_data();
+    void prefetchForAnotherFileIsNotUsed();
 };
 
 void TestVersionCheck::firstLineOf_data()
@@ -116,6 +119,65 @@ void TestVersionCheck::offlineLeavesOlderFileUnread()
     QVERIFY(result.newVersion.isEmpty());
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("2.03"));
+}
+
+void TestVersionCheck::prefetchStandsForTheFetch()
+{
+    QTemporaryDir temp;
+    TestServer server;
+    server.setHeld("/VER.txt", "2.03\r\n");
+    UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+    VersionPrefetch prefetch(temp.path() + "/");
+    // The server is asked before any check runs.
+    QTRY_COMPARE(server.waiting(), 1);
+    server.release();
+
+    QList<bool> seen;
+    const VersionCheckResult result = checkVersion(
+        temp.path() + "/", QStringLiteral("2.02"), [&](bool fetched) { seen << fetched; },
+        &prefetch);
+    QCOMPARE(seen, QList<bool>{true});
+    QVERIFY(result.fetched);
+    QCOMPARE(result.newVersion, QStringLiteral("2.03"));
+    QVERIFY(result.differs);
+    QCOMPARE(server.requests().count(QStringLiteral("/VER.txt")), 1);
+}
+
+void TestVersionCheck::prefetchForAnotherFileIsNotUsed_data()
+{
+    QTest::addColumn<bool>("otherServer");
+    QTest::addColumn<bool>("otherFolder");
+    QTest::addColumn<int>("requests");
+
+    // A test points the check at its server after the program started: the prefetch
+    // went to the address in force then and its failure must not be taken.
+    QTest::newRow("another address") << true << false << 1;
+    QTest::newRow("another folder") << false << true << 2;
+}
+
+void TestVersionCheck::prefetchForAnotherFileIsNotUsed()
+{
+    QFETCH(bool, otherServer);
+    QFETCH(bool, otherFolder);
+    QFETCH(int, requests);
+
+    QTemporaryDir early;
+    QTemporaryDir temp;
+    TestServer server;
+    server.setBody("/VER.txt", "2.04");
+    UpdateSettings::setUpdateBaseUrl(
+        otherServer ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()) : server.baseUrl());
+    VersionPrefetch prefetch((otherFolder ? early.path() : temp.path()) + "/");
+    UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+
+    const VersionCheckResult result =
+        checkVersion(temp.path() + "/", QStringLiteral("2.02"), {}, &prefetch);
+    QVERIFY(result.fetched);
+    QCOMPARE(result.newVersion, QStringLiteral("2.04"));
+    QFile file(temp.filePath(QStringLiteral("BRNVtemp.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("2.04"));
+    QCOMPARE(server.requests().count(QStringLiteral("/VER.txt")), requests);
 }
 
 QTEST_GUILESS_MAIN(TestVersionCheck)
