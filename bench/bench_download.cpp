@@ -54,15 +54,14 @@ double median(std::vector<double> values)
 // Runs the curl program on the address into target; its peak memory in KiB, or -1.
 long runCurl(const QByteArray& url, const QByteArray& target)
 {
-    const char* argv[] = {"curl", "-sS", "--fail", "-o", target.constData(), url.constData(),
-                          nullptr};
+    const char* argv[] = {"curl",          "-sS",  "--fail", "-o", target.constData(),
+                          url.constData(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
         return -1;
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss;
 }

@@ -93,7 +93,8 @@ int run(qsizetype count, const QDir& folder, const QCollator& collator)
     file.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), collator.locale().name() + QStringLiteral(".UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"),
+                       collator.locale().name() + QStringLiteral(".UTF-8"));
     const int rounds = count >= 1000000 ? 3 : 5;
     std::vector<double> sortMs, loadMs, saveMs;
     for (int round = 0; round < rounds; ++round) {
@@ -101,9 +102,9 @@ int run(qsizetype count, const QDir& folder, const QCollator& collator)
         QProcess sort;
         sort.setProcessEnvironment(environment);
         timer.start();
-        sort.start(QStringLiteral("sort"), {QStringLiteral("-s"), QStringLiteral("-t;"),
-                                            QStringLiteral("-k2,2"), readPath,
-                                            QStringLiteral("-o"), sortedPath});
+        sort.start(QStringLiteral("sort"),
+                   {QStringLiteral("-s"), QStringLiteral("-t;"), QStringLiteral("-k2,2"), readPath,
+                    QStringLiteral("-o"), sortedPath});
         if (!sort.waitForFinished(-1) || sort.exitCode() != 0) {
             std::fprintf(stderr, "sort failed: %s\n", sort.readAllStandardError().constData());
             return 1;

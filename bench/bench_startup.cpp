@@ -5,8 +5,10 @@
 // weighs on both alike; the medians and their ratio are printed.
 //
 // Run it on an X display without a window manager, e.g.
-//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup [runs [launcher]]
-// where launcher is another build of the program to time in place of this one.
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup [runs [launcher [peer]]]
+// where launcher is another build of the program to time in place of this one, and
+// peer another build of the launcher to time in place of the bare window (to
+// weigh a change: both run from folders of their own holding the same files).
 // The launcher runs from a copy in a temporary folder holding a list of 50
 // links; its version check is sent to a proxy on a closed local port, so the
 // update server refuses at once.
@@ -47,8 +49,10 @@ bool openDisplay(Display& display)
 {
     int screenNumber = 0;
     display.connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(display.connection))
+    if (xcb_connection_has_error(display.connection)) {
+        std::fprintf(stderr, "cannot connect to the display\n");
         return false;
+    }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(display.connection));
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&it);
@@ -57,8 +61,8 @@ bool openDisplay(Display& display)
     xcb_void_cookie_t cookie = xcb_change_window_attributes_checked(
         display.connection, display.root, XCB_CW_EVENT_MASK, &mask);
     if (xcb_generic_error_t* error = xcb_request_check(display.connection, cookie)) {
-        // Another client (a window manager) already redirects the root window;
-        // a plain substructure notification is still allowed, so this is rare.
+        std::fprintf(stderr, "cannot watch the display's root window (X error %d)\n",
+                     error->error_code);
         std::free(error);
         return false;
     }
@@ -120,7 +124,9 @@ Start timeOneStart(Display& display, const std::string& program)
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    const auto toMs = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const auto toMs = [](const timeval& t) {
+        return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+    };
     // Let the server finish tearing the window down before the next start.
     usleep(50 * 1000);
     drainEvents(display);
@@ -150,16 +156,15 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     if (!std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "needs an X display without a window manager, e.g.\n"
-                             "    xvfb-run -a -s \"-screen 0 1280x1024x24\" %s\n",
+        std::fprintf(stderr,
+                     "needs an X display without a window manager, e.g.\n"
+                     "    xvfb-run -a -s \"-screen 0 1280x1024x24\" %s\n",
                      argv[0]);
         return 2;
     }
     Display display;
-    if (!openDisplay(display)) {
-        std::fprintf(stderr, "cannot watch the display's root window\n");
+    if (!openDisplay(display))
         return 1;
-    }
 
     // The launcher keeps its files beside itself: it runs from a folder of its own.
     char folderTemplate[] = "/tmp/bench_startup.XXXXXX";
@@ -168,16 +173,22 @@ int main(int argc, char** argv)
         return 1;
     }
     const fs::path folder(folderTemplate);
-    const fs::path launcher = folder / "Startora";
-    fs::copy_file(argc > 2 ? argv[2] : STARTORA_PROGRAM, launcher);
-    writeLinks(folder / "setup.dat", 50);
-    std::ofstream(folder / "config.ini") << "[BRNV]\r\nSkin=Blue\r\n";
+    const auto install = [&folder](const fs::path& program, const char* name) {
+        const fs::path home = folder / name;
+        fs::create_directory(home);
+        fs::copy_file(program, home / "Startora");
+        writeLinks(home / "setup.dat", 50);
+        std::ofstream(home / "config.ini") << "[BRNV]\r\nSkin=Blue\r\n";
+        return (home / "Startora").string();
+    };
+    const std::string launcher = install(argc > 2 ? argv[2] : STARTORA_PROGRAM, "launcher");
+    const std::string peer = argc > 3 ? install(argv[3], "peer") : std::string(BARE_PROGRAM);
     // Every https request goes to a proxy that is not there: refused at once.
     setenv("https_proxy", "http://127.0.0.1:9", 1);
     setenv("HTTPS_PROXY", "http://127.0.0.1:9", 1);
 
-    const std::string programs[2] = {BARE_PROGRAM, launcher.string()};
-    const char* names[2] = {"bare window", "launcher"};
+    const std::string programs[2] = {peer, launcher};
+    const char* names[2] = {argc > 3 ? "peer" : "bare window", "launcher"};
     std::vector<double> times[2];
     std::vector<double> cpuTimes[2];
     // One unmeasured start of each fills the page cache and the font cache.
@@ -203,7 +214,8 @@ int main(int argc, char** argv)
         std::printf("%-12s median %6.1f ms   (min %6.1f, max %6.1f)   processor %6.1f ms\n",
                     names[p], median(times[p]), *low, *high, median(cpuTimes[p]));
     }
-    std::printf("ratio        %.2fx the bare window   (processor time %.2fx)\n",
-                median(times[1]) / median(times[0]), median(cpuTimes[1]) / median(cpuTimes[0]));
+    std::printf("ratio        %.2fx the %s   (processor time %.2fx)\n",
+                median(times[1]) / median(times[0]), names[0],
+                median(cpuTimes[1]) / median(cpuTimes[0]));
     return 0;
 }

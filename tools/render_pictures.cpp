@@ -55,8 +55,7 @@ int main(int argc, char** argv)
             const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
             const QString target =
                 out.filePath(QStringLiteral("%1-%2.png").arg(picture.completeBaseName()).arg(size));
-            if (image.isNull() || image.size() != QSize(size, size) ||
-                !image.save(target, "PNG")) {
+            if (image.isNull() || image.size() != QSize(size, size) || !image.save(target, "PNG")) {
                 std::fprintf(stderr, "render_pictures: cannot render %s at %d px\n",
                              qPrintable(args[i]), size);
                 return 1;
