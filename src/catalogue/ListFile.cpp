@@ -32,6 +32,23 @@ Link parseLine(const char* begin, const char* end)
     return link;
 }
 
+// Most fields are plain ASCII, the same bytes in every 8-bit encoding: those are
+// copied straight into the buffer, without an encoded copy of their own.
+void appendEncoded(QByteArray& bytes, QStringView text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            bytes.truncate(start);
+            bytes += encode8(text);
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+}
+
 QString nativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -99,7 +116,7 @@ QByteArray serializeListFile(const VirtualTable& table)
             // The format has no notation for an absent field; empty is what reads back closest.
             const std::optional<QString>& value = link.value(Link::Field(field));
             if (value)
-                bytes += encode8(*value);
+                appendEncoded(bytes, *value);
             bytes += ';';
         }
         bytes += "\r\n";
