@@ -25,6 +25,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -49,6 +50,13 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void flushToDisk(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        ::fdatasync(file.handle());
 }
 
 // Runs the curl program on the address into target; its peak memory in KiB, or -1.
@@ -103,14 +111,19 @@ int main(int argc, char** argv)
     long curlPeak = 0;
     bool complete = true;
     for (int round = 0; round < rounds && complete; ++round) {
+        // Each round starts with nothing waiting to be written back, and curl's file is
+        // flushed to disk in its time as DownloadToFile flushes its own before the rename.
+        ::sync();
         QElapsedTimer clock;
         clock.start();
         const long peak = runCurl(url.toUtf8(), QFile::encodeName(curlTarget));
+        flushToDisk(curlTarget);
         theirs.push_back(clock.nsecsElapsed() / 1e9);
         complete = peak >= 0 && QFileInfo(curlTarget).size() == size;
         curlPeak = std::max(curlPeak, peak);
         QFile::remove(curlTarget);
 
+        ::sync();
         clock.restart();
         const bool stored = DownloadToFile(url, target);
         ours.push_back(clock.nsecsElapsed() / 1e9);
@@ -133,8 +146,9 @@ int main(int argc, char** argv)
     std::printf("DownloadToFile %8.1f MiB/s   peak memory %ld KiB before, %ld KiB after (VmHWM,"
                 " server included)\n",
                 oursMiBs, peakBefore, peakAfter);
-    std::printf("curl           %8.1f MiB/s   peak memory %ld KiB (its own process)\n", curlMiBs,
-                curlPeak);
+    std::printf("curl           %8.1f MiB/s   peak memory %ld KiB (its own process; file flushed"
+                " to disk)\n",
+                curlMiBs, curlPeak);
     std::printf("ratio          %.2fx curl\n", oursMiBs / curlMiBs);
     return 0;
 }
