@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <vector>
 
@@ -165,6 +166,14 @@ int main(int argc, char* argv[])
     const QCollator collator(userLocale());
     std::printf("collation: %s for both; medians of alternating rounds (5, or 3 from 1M links)\n",
                 qPrintable(collator.locale().name()));
+    // Without the locale installed, sort would quietly compare bytes and look faster.
+    const QByteArray sortLocale = collator.locale().name().toLatin1() + ".UTF-8";
+    if (!std::setlocale(LC_COLLATE, sortLocale.constData())) {
+        std::fprintf(stderr, "the locale %s is not installed for sort (locale -a)\n",
+                     sortLocale.constData());
+        return 2;
+    }
+    std::setlocale(LC_COLLATE, "");
 
     try {
         for (qsizetype count : counts) {
