@@ -6,6 +6,7 @@
 #include "RibbonFrameOverlay.h"
 #include "RibbonKeyTips.h"
 #include "RibbonMetrics.h"
+#include "RibbonModalOwner.h"
 #include "RibbonPaint.h"
 #include "RibbonPanelPopup.h"
 #include "RibbonQuickAccessToolbar.h"
@@ -78,6 +79,8 @@ Ribbon::~Ribbon()
     // children's signals would otherwise reach a half-destroyed ribbon.
     delete m_keyTips;
     m_keyTips = nullptr;
+    if (m_frameHost)
+        RibbonModalOwner::release();
     for (QObject* sender : std::initializer_list<QObject*>{m_panelPopup, m_toolbar, m_tabBar,
                                                            m_applicationButton, m_helpButton})
         sender->disconnect(this);
@@ -524,12 +527,14 @@ void Ribbon::applyFrameMode()
         delete m_frame;
         setWindowFlagsKeepingPlace(m_frameHost, m_hostFlags);
         m_frameHost = nullptr;
+        RibbonModalOwner::release();
     }
     if (!m_nonClient || !host)
         return;
     if (!m_frameHost) {
         m_frameHost = host;
         m_hostFlags = host->windowFlags();
+        RibbonModalOwner::hold();
     }
     // Qt drops the frameless hint while any caption button is asked for, so those go.
     const Qt::WindowFlags decoration = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
