@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include "AppInfo.h"
 #include "DesktopShell.h"
 #include "ErrorReport.h"
 
@@ -9,9 +8,9 @@
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    // The task bar and the general error report carry this title.
+    // No display name: Qt would append it to the title of every window. The general error
+    // report gives its caption itself.
     setApplicationName(QStringLiteral("Startora"));
-    setApplicationDisplayName(AppInfo::Title);
     setQuitOnLastWindowClosed(false);
     installErrorReportBox();
     static DesktopShell desktopShell;
