@@ -273,6 +273,13 @@ void TMain_Form::showEvent(QShowEvent* event)
 
 void TMain_Form::closeEvent(QCloseEvent* event)
 {
+    // While the link editor or the details window is open the window is disabled, and a close
+    // request from the window manager (close button, Alt+F4, task bar) would end the program
+    // under the open dialog. The program's own closing (the upgrade, the launch) goes on.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
     try {
         FormClose();
     } catch (const std::exception& error) {

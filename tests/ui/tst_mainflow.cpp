@@ -5,6 +5,8 @@
 
 #include "../update/TestServer.h"
 
+#include "catalogue/TAddMod_form.h"
+#include "catalogue/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "core/DesktopShell.h"
 #include "ui/LaunchProgressBar.h"
@@ -13,11 +15,25 @@
 #include "Ribbon.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+
+namespace {
+// A close request as the window manager delivers it (close button, Alt+F4, task bar): a
+// spontaneous close event to the native window. QWindow::close() would be the program's own.
+void windowManagerClose(QWidget* window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+} // namespace
 
 class TestMainFlow : public QObject
 {
@@ -156,6 +172,65 @@ private Q_SLOTS:
         QVERIFY(!veriunenoua_form->isVisible());
         QCOMPARE(Main_Form->RichEdit1->toPlainText(), QStringLiteral("RichEdit1"));
         QVERIFY(f.reports.isEmpty() && f.messages.isEmpty());
+    }
+
+    // The window manager's close request (close button, Alt+F4, task bar) reaches a main window
+    // that the link editor or the details window has disabled: it is refused, and the half-typed
+    // link stays. Once the dialog is closed, or by the program's own closing, the window closes.
+    void disabledMainWindowRefusesCloseRequests_data()
+    {
+        QTest::addColumn<QString>("dialog"); // "" for none
+        QTest::addColumn<bool>("programClose");
+        QTest::addColumn<bool>("closes");
+
+        QTest::newRow("editor open, window manager") << "editor" << false << false;
+        QTest::newRow("details open, window manager") << "details" << false << false;
+        QTest::newRow("nothing open, window manager") << "" << false << true;
+        QTest::newRow("editor open, the program closes") << "editor" << true << true;
+    }
+
+    void disabledMainWindowRefusesCloseRequests()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, programClose);
+        QFETCH(bool, closes);
+
+        MainFixture f;
+        f.writeFile(QStringLiteral("Setup.dat"), "Firma A;8.5;/srv/firma;/srv/k.exe;/srv/net;\r\n");
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QSignalSpy closed(Main_Form, &TMain_Form::closed);
+        QWidget* open = nullptr;
+        if (dialog == QStringLiteral("editor")) {
+            Main_Form->dxBarButtonFindClick();
+            AddMod_form->spSkinEdit2->setText(QStringLiteral("Firma pe jumatate"));
+            open = AddMod_form;
+        } else if (dialog == QStringLiteral("details")) {
+            Main_Form->dxBarButton9Click();
+            open = detalii_form;
+        }
+        QCOMPARE(Main_Form->isEnabled(), open == nullptr);
+
+        if (programClose)
+            Main_Form->close();
+        else
+            windowManagerClose(Main_Form);
+
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        QCOMPARE(Main_Form->isVisible(), !closes);
+        QVERIFY(f.reports.isEmpty());
+        if (!closes) {
+            QVERIFY(open->isVisible());
+            if (open == AddMod_form)
+                QCOMPARE(AddMod_form->spSkinEdit2->text(), QStringLiteral("Firma pe jumatate"));
+            // Closing the dialog gives the window back its close.
+            open->close();
+            QVERIFY(Main_Form->isEnabled());
+            windowManagerClose(Main_Form);
+            QCOMPARE(closed.count(), 1);
+            QVERIFY(!Main_Form->isVisible());
+        }
     }
 
     // From the version check to the kit's first file opened and the launcher closed.
