@@ -21,8 +21,27 @@ public:
     // the network control files would land in another folder.
     static constexpr qsizetype NetDirMaxLength = 127;
 
-    // The message of the first check that fails, or an empty text when the link may be stored.
-    // Empty fields come first, in their fixed order, then the characters the list file cannot
-    // carry, then the length of NETDIR. Blanks are content.
-    static QString firstProblem(const Fields& fields);
+    // The editor's fields, so that a refusal can name the one to correct.
+    enum class Field
+    {
+        None,
+        Versiune,
+        Denumire,
+        CaleExe,
+        CaleBd,
+        NetDir
+    };
+
+    struct Problem
+    {
+        QString message; // empty when the link may be stored
+        Field field = Field::None;
+    };
+
+    // The first check that fails, with the field it refuses. Empty fields come first, in their
+    // fixed order, then the characters the list file cannot carry, then the length of NETDIR.
+    // Blanks are content.
+    static Problem check(const Fields& fields);
+    // The message of check(), or an empty text when the link may be stored.
+    static QString firstProblem(const Fields& fields) { return check(fields).message; }
 };

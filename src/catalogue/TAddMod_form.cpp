@@ -82,6 +82,10 @@ void PathChooser::choose()
     const QString chosen = answerer() ? answerer()(req) : runDialog(req, this);
     if (!chosen.isEmpty())
         m_edit->setText(QDir::toNativeSeparators(chosen));
+    // The keyboard comes back to this window, which the window manager need not choose when
+    // the dialog closes.
+    if (QWidget* owner = window(); owner->isVisible())
+        owner->activateWindow();
 }
 
 void PathChooser::setAnswerer(Answerer a)
@@ -272,9 +276,10 @@ void TAddMod_form::spSkinButton1Click()
     const LinkValidation::Fields fields{spSkinEdit1->text(), spSkinEdit2->text(),
                                         spSkinFileEdit1->text(), spSkinDirectoryEdit1->text(),
                                         spSkinDirectoryEdit2->text()};
-    const QString problem = LinkValidation::firstProblem(fields);
-    if (!problem.isEmpty()) {
-        SkinMessageBox::plain(problem, this);
+    const LinkValidation::Problem problem = LinkValidation::check(fields);
+    if (!problem.message.isEmpty()) {
+        SkinMessageBox::plain(problem.message, this);
+        focusField(problem.field);
         return;
     }
 
@@ -295,6 +300,35 @@ void TAddMod_form::spSkinButton1Click()
         throw;
     }
     close();
+}
+
+void TAddMod_form::focusField(LinkValidation::Field field)
+{
+    QWidget* target = nullptr;
+    switch (field) {
+    case LinkValidation::Field::Versiune:
+        target = spSkinEdit1;
+        break;
+    case LinkValidation::Field::Denumire:
+        target = spSkinEdit2;
+        break;
+    case LinkValidation::Field::CaleExe:
+        target = spSkinFileEdit1->lineEdit();
+        break;
+    case LinkValidation::Field::CaleBd:
+        target = spSkinDirectoryEdit1->lineEdit();
+        break;
+    case LinkValidation::Field::NetDir:
+        target = spSkinDirectoryEdit2->lineEdit();
+        break;
+    case LinkValidation::Field::None:
+        return;
+    }
+    // When the message box closes, the window manager may hand the keyboard to any window of
+    // the program, the disabled main window included: take it back, for the field to correct.
+    if (isVisible())
+        activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TAddMod_form::spSkinButton2Click()

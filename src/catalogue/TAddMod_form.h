@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/LinkValidation.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -94,6 +96,8 @@ protected:
 private:
     QLabel* addLabel(const QString& text, int left, int top, int width, const char* name);
     QString currentText(QStringView field) const;
+    // Gives the keyboard back to the editor, in the field that a check refused.
+    void focusField(LinkValidation::Field field);
 
     QWidget* m_mainWindow;
     VirtualTable* m_table;

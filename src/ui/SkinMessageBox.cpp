@@ -218,6 +218,11 @@ SkinMessageBox::Result SkinMessageBox::show(const QString& text, Kind kind, Butt
     if (responder())
         return responder()(box);
     box.exec();
+    // The keyboard goes back to the window that asked, which the window manager need not
+    // choose when the box closes.
+    if (QWidget* asker = parent ? parent->window() : nullptr;
+        asker && asker->isVisible() && asker->isEnabled())
+        asker->activateWindow();
     return box.m_answered ? box.m_result : box.cancelResult();
 }
 

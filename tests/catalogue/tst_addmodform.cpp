@@ -262,6 +262,7 @@ void TestAddModForm::okRefusesAndKeepsEverything_data()
     QTest::addColumn<bool>("addMode");
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("refused"); // the field that gets the keyboard back
 
     const QString v = QStringLiteral("9.5");
     const QString d = QStringLiteral("Firma B");
@@ -270,24 +271,24 @@ void TestAddModForm::okRefusesAndKeepsEverything_data()
     const QString n = QStringLiteral("E:\\Net");
 
     QTest::newRow("versiune and denumire empty")
-        << true << QStringList{"", "", e, b, n} << "Nu ati completat versiunea";
+        << true << QStringList{"", "", e, b, n} << "Nu ati completat versiunea" << "spSkinEdit1";
     QTest::newRow("denumire empty")
-        << true << QStringList{v, "", e, b, n} << "Nu ati completat denumirea";
+        << true << QStringList{v, "", e, b, n} << "Nu ati completat denumirea" << "spSkinEdit2";
     QTest::newRow("executable empty")
-        << true << QStringList{v, d, "", b, n} << "Nu ati completat Cale executabil";
+        << true << QStringList{v, d, "", b, n} << "Nu ati completat Cale executabil" << "spSkinFileEdit1";
     QTest::newRow("database empty")
-        << true << QStringList{v, d, e, "", ""} << "Nu ati completat Cale baza de date";
+        << true << QStringList{v, d, e, "", ""} << "Nu ati completat Cale baza de date" << "spSkinDirectoryEdit1";
     QTest::newRow("netdir empty") << true << QStringList{v, d, e, b, ""}
-                                  << "Nu ati completat Cale NETDIR";
+                                  << "Nu ati completat Cale NETDIR" << "spSkinDirectoryEdit2";
     QTest::newRow("separator in denumire")
         << true << QStringList{v, "Firma;B", e, b, n}
-        << "Campul Denumire nu poate contine caracterul ; sau sfarsit de rand";
+        << "Campul Denumire nu poate contine caracterul ; sau sfarsit de rand" << "spSkinEdit2";
     QTest::newRow("line break in a change of netdir")
         << false << QStringList{v, d, e, b, "E:\\Net\nX"}
-        << "Campul NETDIR nu poate contine caracterul ; sau sfarsit de rand";
+        << "Campul NETDIR nu poate contine caracterul ; sau sfarsit de rand" << "spSkinDirectoryEdit2";
     QTest::newRow("netdir too long for the engine")
         << false << QStringList{v, d, e, b, "E:\\" + QString(125, u'n')}
-        << "Calea NETDIR nu poate avea mai mult de 127 de caractere";
+        << "Calea NETDIR nu poate avea mai mult de 127 de caractere" << "spSkinDirectoryEdit2";
 }
 
 void TestAddModForm::okRefusesAndKeepsEverything()
@@ -295,13 +296,24 @@ void TestAddModForm::okRefusesAndKeepsEverything()
     QFETCH(bool, addMode);
     QFETCH(QStringList, typed);
     QFETCH(QString, message);
+    QFETCH(QString, refused);
 
     Fixture f;
     f.addLinks();
     f.table.setCurrentRow(1);
     const QStringList before = describe(f.table);
     f.form.open(addMode, Blue);
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
     f.fill(typed);
+    // When the box closes, some window managers hand the keyboard to the disabled main window.
+    bool mainTookKeyboard = false;
+    SkinMessageBox::setResponder([&](SkinMessageBox& box) {
+        f.messages << box.windowTitle() + QStringLiteral(" | ") + box.text();
+        f.kinds << box.kind();
+        f.mainWindow.activateWindow();
+        mainTookKeyboard = QTest::qWaitForWindowActive(&f.mainWindow);
+        return box.defaultResult();
+    });
 
     f.clickOk();
 
@@ -313,6 +325,13 @@ void TestAddModForm::okRefusesAndKeepsEverything()
     QVERIFY(f.form.isVisible());
     QVERIFY(!f.mainWindow.isEnabled());
     QCOMPARE(f.shown(), typed);
+    QWidget* field = f.form.findChild<QWidget*>(refused);
+    QVERIFY(field);
+    if (auto* chooser = qobject_cast<PathChooser*>(field))
+        field = chooser->lineEdit();
+    QVERIFY(mainTookKeyboard);
+    QTRY_VERIFY(f.form.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void TestAddModForm::addPutsLinkInItsPlace()
