@@ -124,6 +124,16 @@ void TAboutBox::spSkinButton2Click()
     hide();
 }
 
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the box as its "Close" button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ErrorReport::guard([this] { spSkinButton2Click(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TAboutBox::spSkinLinkLabel1Click()
 {
     if (!m_linkAddress.isEmpty())

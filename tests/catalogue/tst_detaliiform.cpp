@@ -72,6 +72,7 @@ class TestDetaliiForm : public QObject
 private slots:
     void showsStoredPathsUnchanged_data();
     void showsStoredPathsUnchanged();
+    void disablesMainWindowUntilClosed_data();
     void disablesMainWindowUntilClosed();
     void centredFirstThenWhereLeft();
     void emptyCatalogueStaysClosed();
@@ -119,8 +120,17 @@ void TestDetaliiForm::showsStoredPathsUnchanged()
     }
 }
 
+void TestDetaliiForm::disablesMainWindowUntilClosed_data()
+{
+    QTest::addColumn<bool>("escape"); // else the frame's close button
+
+    QTest::newRow("frame's close button") << false;
+    QTest::newRow("Esc") << true;
+}
+
 void TestDetaliiForm::disablesMainWindowUntilClosed()
 {
+    QFETCH(bool, escape);
     Fixture f;
     f.addLink(fullLink("a", "b", "c"));
     QCOMPARE(f.form.objectName(), QStringLiteral("detalii_form"));
@@ -139,7 +149,10 @@ void TestDetaliiForm::disablesMainWindowUntilClosed()
     QVERIFY(!f.mainWindow.isEnabled());
     QVERIFY(f.form.isEnabled());
 
-    f.form.windowHandle()->close();
+    if (escape)
+        QTest::keyClick(&f.form, Qt::Key_Escape);
+    else
+        f.form.windowHandle()->close();
     QTRY_VERIFY(!f.form.isVisible());
     QVERIFY(f.mainWindow.isEnabled());
 }

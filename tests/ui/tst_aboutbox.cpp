@@ -49,6 +49,8 @@ private slots:
     void contents();
     void colourIsTakenAtEachOpening();
     void reopensWhereLeft();
+    void closeButtonAndEscHide_data();
+    void closeButtonAndEscHide();
     void linkOpensItsAddress_data();
     void linkOpensItsAddress();
     void linkTurnsLinkColouredUnderPointer();
@@ -123,6 +125,38 @@ void TestAboutBox::reopensWhereLeft()
     box.open(Black);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.pos(), left);
+}
+
+void TestAboutBox::closeButtonAndEscHide_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("Esc on the link") << "Esc on the link";
+}
+
+void TestAboutBox::closeButtonAndEscHide()
+{
+    QFETCH(QString, way);
+    QWidget mainWindow;
+    mainWindow.show();
+    TAboutBox box(QStringLiteral("https://www.example.com/"), &mainWindow);
+    box.open(Blue);
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+
+    if (way == QStringLiteral("Close")) {
+        QTest::mouseClick(box.spSkinButton2, Qt::LeftButton);
+    } else {
+        QWidget* target = box.spSkinButton2;
+        if (way == QStringLiteral("Esc on the link")) {
+            box.spSkinLinkLabel1->setFocus();
+            target = box.spSkinLinkLabel1;
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(box.isHidden());
+    QVERIFY(mainWindow.isEnabled());
 }
 
 void TestAboutBox::linkOpensItsAddress_data()
