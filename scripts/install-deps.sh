@@ -9,6 +9,9 @@ packages=(
     libcurl4-openssl-dev libcpp-httplib-dev
     xvfb xauth fonts-dejavu-core desktop-file-utils
     libxcb1-dev curl
+    # tests: the launcher under each of these window managers, driven from the keyboard
+    x11-utils xdotool dbus-daemon
+    openbox matchbox-window-manager icewm xfwm4 metacity
 )
 if [[ "${STARTORA_FUZZ_DEPS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
