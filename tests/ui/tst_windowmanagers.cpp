@@ -344,6 +344,18 @@ void TestWindowManagers::journey()
     QVERIFY(gone(QStringLiteral("About")));
     EXPECT_WINDOW(MainTitle);
 
+    // Exit with a list file that cannot be written: the general error report shows, answers,
+    // and the window stays.
+    const QString listPath = folder.filePath(QStringLiteral("Setup.dat"));
+    QVERIFY(QFile::remove(listPath));
+    QVERIFY(QDir().mkdir(listPath));
+    desktop.keys({QStringLiteral("alt+x")});
+    EXPECT_WINDOW(PlainTitle);
+    desktop.keys({QStringLiteral("Return")});
+    QVERIFY(gone(PlainTitle));
+    EXPECT_WINDOW(MainTitle);
+    QVERIFY(QDir().rmdir(listPath));
+
     // Exit: the program saves and ends.
     desktop.keys({QStringLiteral("alt+x")});
     QVERIFY2(launcher.waitForFinished(StepGuardMs), "the program did not end after Exit");
