@@ -344,6 +344,14 @@ void TestWindowManagers::journey()
     QVERIFY(gone(QStringLiteral("About")));
     EXPECT_WINDOW(MainTitle);
 
+    // "Vizualizare legatura Kaldoria" from the application menu, closed with Esc.
+    desktop.keys({QStringLiteral("alt")});
+    desktop.keys({QStringLiteral("f"), QStringLiteral("v")});
+    EXPECT_WINDOW(QStringLiteral("Detalii legatura"));
+    desktop.keys({QStringLiteral("Escape")});
+    QVERIFY(gone(QStringLiteral("Detalii legatura")));
+    EXPECT_WINDOW(MainTitle);
+
     // Exit with a list file that cannot be written: the general error report shows, answers,
     // and the window stays.
     const QString listPath = folder.filePath(QStringLiteral("Setup.dat"));
