@@ -99,6 +99,8 @@ class TestKeyboard : public QObject
 private Q_SLOTS:
     void walksTheMainJobWithKeysOnly();
     void applicationMenuWindowsFromTheKeyboard();
+    void disabledMainWindowTakesNoKeyTips_data();
+    void disabledMainWindowTakesNoKeyTips();
     void ribbonCommandsAreNamedAndDescribed();
     void ribbonFrameIsNamed();
     void dialogControlsAreNamed_data();
@@ -274,6 +276,42 @@ void TestKeyboard::applicationMenuWindowsFromTheKeyboard()
     QVERIFY(press(Qt::Key_Space));
     QVERIFY(!AboutBox->isVisible());
     QVERIFY2(f.reports.isEmpty(), qPrintable(f.reports.join(u'\n')));
+}
+
+void TestKeyboard::disabledMainWindowTakesNoKeyTips_data()
+{
+    QTest::addColumn<bool>("editor"); // else the details window
+
+    QTest::newRow("link editor open") << true;
+    QTest::newRow("details window open") << false;
+}
+
+// Some window managers give the keyboard back to the disabled main window while a dialog is
+// open: its key tips must not answer there.
+void TestKeyboard::disabledMainWindowTakesNoKeyTips()
+{
+    QFETCH(bool, editor);
+    MainFixture f;
+    f.writeFile(QStringLiteral("Setup.dat"),
+                "Firma A;8.5;/srv/a;/srv/a/kaldoria.exe;/srv/net/a;\r\n");
+    f.start();
+    Main_Form->show();
+    QTRY_COMPARE(QApplication::activeWindow(), Main_Form);
+    if (editor)
+        Main_Form->dxBarButtonFindClick();
+    else
+        Main_Form->dxBarButton9Click();
+    QVERIFY(!Main_Form->isEnabled());
+
+    QWidget* grid = Main_Form->cxGrid1;
+    QTest::keyClick(grid, Qt::Key_Alt);
+    QVERIFY(!Main_Form->ribbon()->keyTipsShown());
+    QTest::keyClicks(grid, QStringLiteral("EA")); // the Help tab, then "&About"
+    QTest::keyClick(grid, Qt::Key_Alt);
+    QTest::keyClicks(grid, Main_Form->ribbon()->applicationButtonKeyTip());
+    QVERIFY(!Main_Form->ribbon()->keyTipsShown());
+    QVERIFY(!Main_Form->ribbon()->applicationMenu()->isVisible());
+    QVERIFY(!AboutBox->isVisible());
 }
 
 void TestKeyboard::ribbonCommandsAreNamedAndDescribed()

@@ -287,6 +287,10 @@ bool RibbonKeyTips::concerns(QObject* watched) const
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget)
         return false;
+    // A disabled window (a dialog of the program has it on hold) takes no keys, tips included,
+    // even when the window manager hands it the keyboard.
+    if (!m_ribbon->isEnabled())
+        return false;
     const QWidget* window = widget->window();
     return window == m_ribbon->window() || window == m_ribbon->m_panelPopup;
 }
