@@ -15,13 +15,16 @@ struct Check
 };
 
 constexpr std::array<Check, 5> Checks{{
-    {&LinkValidation::Fields::versiune, LinkValidation::Field::Versiune, "Versiune", "Nu ati completat versiunea"},
-    {&LinkValidation::Fields::denumire, LinkValidation::Field::Denumire, "Denumire", "Nu ati completat denumirea"},
+    {&LinkValidation::Fields::versiune, LinkValidation::Field::Versiune, "Versiune",
+     "Nu ati completat versiunea"},
+    {&LinkValidation::Fields::denumire, LinkValidation::Field::Denumire, "Denumire",
+     "Nu ati completat denumirea"},
     {&LinkValidation::Fields::caleExe, LinkValidation::Field::CaleExe, "Cale executabil Kaldoria",
      "Nu ati completat Cale executabil"},
     {&LinkValidation::Fields::caleBd, LinkValidation::Field::CaleBd, "Cale baza de date Kaldoria",
      "Nu ati completat Cale baza de date"},
-    {&LinkValidation::Fields::netDir, LinkValidation::Field::NetDir, "NETDIR", "Nu ati completat Cale NETDIR"},
+    {&LinkValidation::Fields::netDir, LinkValidation::Field::NetDir, "NETDIR",
+     "Nu ati completat Cale NETDIR"},
 }};
 
 // The list file has no escaping: ";" ends a field and CR or LF ends the line, so such a value

@@ -271,24 +271,32 @@ void TestAddModForm::okRefusesAndKeepsEverything_data()
     const QString n = QStringLiteral("E:\\Net");
 
     QTest::newRow("versiune and denumire empty")
-        << true << QStringList{"", "", e, b, n} << "Nu ati completat versiunea" << "spSkinEdit1";
+        << true << QStringList{"", "", e, b, n} << "Nu ati completat versiunea"
+        << "spSkinEdit1";
     QTest::newRow("denumire empty")
-        << true << QStringList{v, "", e, b, n} << "Nu ati completat denumirea" << "spSkinEdit2";
+        << true << QStringList{v, "", e, b, n} << "Nu ati completat denumirea"
+        << "spSkinEdit2";
     QTest::newRow("executable empty")
-        << true << QStringList{v, d, "", b, n} << "Nu ati completat Cale executabil" << "spSkinFileEdit1";
+        << true << QStringList{v, d, "", b, n} << "Nu ati completat Cale executabil"
+        << "spSkinFileEdit1";
     QTest::newRow("database empty")
-        << true << QStringList{v, d, e, "", ""} << "Nu ati completat Cale baza de date" << "spSkinDirectoryEdit1";
+        << true << QStringList{v, d, e, "", ""} << "Nu ati completat Cale baza de date"
+        << "spSkinDirectoryEdit1";
     QTest::newRow("netdir empty") << true << QStringList{v, d, e, b, ""}
-                                  << "Nu ati completat Cale NETDIR" << "spSkinDirectoryEdit2";
+                                  << "Nu ati completat Cale NETDIR"
+                                  << "spSkinDirectoryEdit2";
     QTest::newRow("separator in denumire")
         << true << QStringList{v, "Firma;B", e, b, n}
-        << "Campul Denumire nu poate contine caracterul ; sau sfarsit de rand" << "spSkinEdit2";
+        << "Campul Denumire nu poate contine caracterul ; sau sfarsit de rand"
+        << "spSkinEdit2";
     QTest::newRow("line break in a change of netdir")
         << false << QStringList{v, d, e, b, "E:\\Net\nX"}
-        << "Campul NETDIR nu poate contine caracterul ; sau sfarsit de rand" << "spSkinDirectoryEdit2";
+        << "Campul NETDIR nu poate contine caracterul ; sau sfarsit de rand"
+        << "spSkinDirectoryEdit2";
     QTest::newRow("netdir too long for the engine")
         << false << QStringList{v, d, e, b, "E:\\" + QString(125, u'n')}
-        << "Calea NETDIR nu poate avea mai mult de 127 de caractere" << "spSkinDirectoryEdit2";
+        << "Calea NETDIR nu poate avea mai mult de 127 de caractere"
+        << "spSkinDirectoryEdit2";
 }
 
 void TestAddModForm::okRefusesAndKeepsEverything()

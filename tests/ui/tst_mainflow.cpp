@@ -21,8 +21,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 namespace {
 // A close request as the window manager delivers it (close button, Alt+F4, task bar): a

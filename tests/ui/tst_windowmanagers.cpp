@@ -33,8 +33,7 @@ class Desktop
 public:
     explicit Desktop(const QString& home)
         : m_home(home)
-    {
-    }
+    {}
 
     ~Desktop()
     {
@@ -57,9 +56,10 @@ public:
     {
         // The server picks a free display itself and writes its number to standard output.
         m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
         QByteArray number;
         QElapsedTimer clock;
         clock.start();
@@ -149,10 +149,10 @@ public:
     // The title as the window manager reads it.
     QString netWmName(const QByteArray& window) const
     {
-        const QByteArray line = tool({QStringLiteral("xprop"), QStringLiteral("-id"),
-                                      QString::fromLatin1(window), QStringLiteral("-notype"),
-                                      QStringLiteral("_NET_WM_NAME")})
-                                    .trimmed();
+        const QByteArray line =
+            tool({QStringLiteral("xprop"), QStringLiteral("-id"), QString::fromLatin1(window),
+                  QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")})
+                .trimmed();
         const qsizetype open = line.indexOf('"');
         if (open < 0 || !line.endsWith('"'))
             return QString::fromUtf8(line);
@@ -290,11 +290,11 @@ void TestWindowManagers::journey()
                 .arg(received, title);
         return QString();
     };
-#define EXPECT_WINDOW(title)                                                                     \
-    do {                                                                                         \
-        const QString problem = expectWindow(title);                                             \
-        if (!problem.isEmpty())                                                                  \
-            QFAIL(qPrintable(problem));                                                          \
+#define EXPECT_WINDOW(title)                                                                       \
+    do {                                                                                           \
+        const QString problem = expectWindow(title);                                               \
+        if (!problem.isEmpty())                                                                    \
+            QFAIL(qPrintable(problem));                                                            \
     } while (false)
 
     EXPECT_WINDOW(MainTitle);
@@ -312,8 +312,8 @@ void TestWindowManagers::journey()
     desktop.keys({QStringLiteral("h"), QStringLiteral("f"), QStringLiteral("d")});
     EXPECT_WINDOW(EditorTitle);
     desktop.type(QStringLiteral("Proba"));
-    desktop.keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"),
-                  QStringLiteral("space")});
+    desktop.keys(
+        {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("space")});
     EXPECT_WINDOW(PlainTitle);
     desktop.keys({QStringLiteral("Return")});
     QVERIFY(gone(PlainTitle));
