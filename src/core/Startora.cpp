@@ -1,5 +1,7 @@
 #include "Startora.h"
 
+#include "EndRequests.h"
+
 #include "catalogue/TAddMod_form.h"
 #include "catalogue/Tdetalii_form.h"
 #include "core/OsServices.h"
@@ -65,6 +67,9 @@ int Startora::run()
 {
     QObject::connect(Main_Form, &TMain_Form::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // A logout, a shutdown or a signal closes the main window as Exit does, so the
+    // scheme and the catalogue are saved, in that order, before the program ends.
+    EndRequests endRequests([] { Main_Form->close(); });
     Main_Form->show();
     return QApplication::exec();
 }
