@@ -25,16 +25,19 @@ public:
     static void setSink(Sink sink);
     static Sink sink();
 
-    // Runs a handler body; whatever it throws goes to the report instead of into
-    // the toolkit's event loop, which is not written to let exceptions through.
-    template <typename F> static void guard(F&& body) noexcept
+    // Runs a handler body; whatever it throws, of any kind, goes to the report
+    // instead of into the toolkit's event loop, which is not written to let
+    // exceptions through. True when the body ran to its end.
+    template <typename F> static bool guard(F&& body) noexcept
     {
         try {
             std::forward<F>(body)();
+            return true;
         } catch (const std::exception& error) {
             report(error);
         } catch (...) {
             reportUnknown();
         }
+        return false;
     }
 };

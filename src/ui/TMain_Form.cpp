@@ -280,11 +280,10 @@ void TMain_Form::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    try {
-        FormClose();
-    } catch (const std::exception& error) {
+    // Whatever escapes the save, of any kind, keeps the window open and is reported:
+    // a close accepted without the end of the program would leave it running unseen.
+    if (!ErrorReport::guard([this] { FormClose(); })) {
         event->ignore();
-        ErrorReport::report(error);
         return;
     }
     event->accept();

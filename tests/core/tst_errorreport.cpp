@@ -47,6 +47,44 @@ private Q_SLOTS:
         QCOMPARE(ErrorReport::displayText(message), shown);
     }
 
+    // The caller learns whether the body ran to its end, whatever it threw.
+    void guardTellsWhetherTheBodyEnded_data()
+    {
+        QTest::addColumn<int>("thrown");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<QStringList>("reported");
+
+        QTest::newRow("nothing") << 0 << true << QStringList{};
+        QTest::newRow("own error") << 1 << false << QStringList{"Disc full."};
+        QTest::newRow("silent abort") << 2 << false << QStringList{};
+        QTest::newRow("standard error") << 3 << false << QStringList{"plain failure."};
+        QTest::newRow("not a standard exception") << 4 << false << QStringList{"Unknown error."};
+    }
+    void guardTellsWhetherTheBodyEnded()
+    {
+        QFETCH(int, thrown);
+        QFETCH(bool, ended);
+        QFETCH(QStringList, reported);
+
+        QStringList texts;
+        ErrorReport::setSink([&](const QString&, const QString& text) { texts << text; });
+        auto reset = qScopeGuard([] { ErrorReport::setSink({}); });
+        const bool result = ErrorReport::guard([thrown] {
+            switch (thrown) {
+            case 1:
+                throw Error(QStringLiteral("Disc full"));
+            case 2:
+                throw Abort();
+            case 3:
+                throw std::runtime_error("plain failure");
+            case 4:
+                throw 42;
+            }
+        });
+        QCOMPARE(result, ended);
+        QCOMPARE(texts, reported);
+    }
+
     void guardReportsOnceAndGoesOn()
     {
         QStringList captions;
