@@ -83,7 +83,9 @@ void TestEndRequests::signalSavesAsExitDoes()
         launcher.waitForFinished();
     });
     // Once the launcher takes the signal it is up; one that never does is ended by it.
-    QTest::qWaitFor([&] { return catchesSignal(launcher.processId(), number); }, 10000);
+    const bool ready =
+        QTest::qWaitFor([&] { return catchesSignal(launcher.processId(), number); }, 10000);
+    Q_UNUSED(ready);
 
     ::kill(pid_t(launcher.processId()), number);
     QVERIFY(launcher.waitForFinished(20000));
