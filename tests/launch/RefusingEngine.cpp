@@ -12,6 +12,22 @@ void RefusingEngine::refuse(const QString& operation, int occurrence)
     m_refused = operation;
     m_occurrence = occurrence;
     m_seen = 0;
+    m_throws = false;
+}
+
+void RefusingEngine::refuseByThrowing(const QString& operation, int occurrence)
+{
+    refuse(operation, occurrence);
+    m_throws = true;
+}
+
+bool RefusingEngine::failsCall(const QString& operation, const QString& detail)
+{
+    if (!enter(operation, detail))
+        return false;
+    if (m_throws)
+        throw Error(operation + QStringLiteral(" refused"));
+    return true;
 }
 
 bool RefusingEngine::enter(const QString& operation, const QString& detail)
@@ -59,26 +75,26 @@ void RefusingEngine::Close()
 
 DatabaseEngine::Result RefusingEngine::DbiInit()
 {
-    return enter(QStringLiteral("DbiInit")) ? NotSupported : m_inner.DbiInit();
+    return failsCall(QStringLiteral("DbiInit")) ? NotSupported : m_inner.DbiInit();
 }
 
 DatabaseEngine::Result RefusingEngine::DbiOpenCfgInfoList(OpenMode mode, ConfigScope scope,
                                                           const QString& path, Handle& list)
 {
-    if (enter(QStringLiteral("DbiOpenCfgInfoList"), path))
+    if (failsCall(QStringLiteral("DbiOpenCfgInfoList"), path))
         return NotSupported;
     return m_inner.DbiOpenCfgInfoList(mode, scope, path, list);
 }
 
 DatabaseEngine::Result RefusingEngine::DbiSetToBegin(Handle list)
 {
-    return enter(QStringLiteral("DbiSetToBegin")) ? NotSupported : m_inner.DbiSetToBegin(list);
+    return failsCall(QStringLiteral("DbiSetToBegin")) ? NotSupported : m_inner.DbiSetToBegin(list);
 }
 
 DatabaseEngine::Result RefusingEngine::DbiGetNextRecord(Handle list, RecordLock lock,
                                                         ConfigNode& node)
 {
-    if (enter(QStringLiteral("DbiGetNextRecord")))
+    if (failsCall(QStringLiteral("DbiGetNextRecord")))
         return NotSupported;
     return m_inner.DbiGetNextRecord(list, lock, node);
 }
@@ -86,12 +102,12 @@ DatabaseEngine::Result RefusingEngine::DbiGetNextRecord(Handle list, RecordLock 
 DatabaseEngine::Result RefusingEngine::DbiModifyRecord(Handle list, const ConfigNode& node,
                                                        bool releaseLock)
 {
-    if (enter(QStringLiteral("DbiModifyRecord"), node.name() + u'=' + node.value()))
+    if (failsCall(QStringLiteral("DbiModifyRecord"), node.name() + u'=' + node.value()))
         return NotSupported;
     return m_inner.DbiModifyRecord(list, node, releaseLock);
 }
 
 DatabaseEngine::Result RefusingEngine::DbiExit()
 {
-    return enter(QStringLiteral("DbiExit")) ? NotSupported : m_inner.DbiExit();
+    return failsCall(QStringLiteral("DbiExit")) ? NotSupported : m_inner.DbiExit();
 }

@@ -14,6 +14,8 @@ public:
 
     // Refuses the given call of the operation (counted from 1); an empty name refuses nothing.
     void refuse(const QString& operation, int occurrence = 1);
+    // The same, but a configuration function throws Error instead of returning a code.
+    void refuseByThrowing(const QString& operation, int occurrence = 1);
 
     ConfigScope ConfigMode() override;
     void DeleteAlias(const QString& name) override;
@@ -33,10 +35,13 @@ private:
     // Logs the call and says whether to refuse it.
     bool enter(const QString& operation, const QString& detail = QString());
     void throwIfRefused(const QString& operation, const QString& detail = QString());
+    // For a configuration function: true when it is to return a failure code.
+    bool failsCall(const QString& operation, const QString& detail = QString());
 
     DatabaseEngine& m_inner;
     QStringList& m_log;
     QString m_refused;
     int m_occurrence = 0;
     int m_seen = 0;
+    bool m_throws = false;
 };

@@ -406,27 +406,46 @@ void TestLaunchSequence::engineFailureLeavesProgressWhereItWas()
 void TestLaunchSequence::netDirFailuresAreSwallowed_data()
 {
     QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("throws");
     QTest::addColumn<QStringList>("calls");
 
     const QString open = QStringLiteral("DbiOpenCfgInfoList ") + InitPath;
-    QTest::newRow("init: no exit") << QStringLiteral("DbiInit") << QStringList{"DbiInit"};
-    QTest::newRow("open") << QStringLiteral("DbiOpenCfgInfoList")
+    QTest::newRow("init: no exit") << QStringLiteral("DbiInit") << false << QStringList{"DbiInit"};
+    QTest::newRow("open") << QStringLiteral("DbiOpenCfgInfoList") << false
                           << QStringList{"DbiInit", open, "DbiExit"};
-    QTest::newRow("to begin") << QStringLiteral("DbiSetToBegin")
+    QTest::newRow("to begin") << QStringLiteral("DbiSetToBegin") << false
                               << QStringList{"DbiInit", open, "DbiSetToBegin", "DbiExit"};
-    QTest::newRow("first record") << QStringLiteral("DbiGetNextRecord")
+    QTest::newRow("first record") << QStringLiteral("DbiGetNextRecord") << false
                                   << QStringList{"DbiInit", open, "DbiSetToBegin",
                                                  "DbiGetNextRecord", "DbiExit"};
+    // The default Paradox settings hold seven values before NET DIR.
+    QStringList walk{"DbiInit", open, "DbiSetToBegin"};
+    for (int i = 0; i < 8; ++i)
+        walk << QStringLiteral("DbiGetNextRecord");
+    QTest::newRow("modify record")
+        << QStringLiteral("DbiModifyRecord") << false
+        << (QStringList(walk) << QStringLiteral("DbiModifyRecord NET DIR=D:\\Net") << "DbiExit");
+    // An exception inside the routine ends it at once, without its DbiExit.
+    QTest::newRow("exception in a record") << QStringLiteral("DbiGetNextRecord") << true
+                                           << QStringList{"DbiInit", open, "DbiSetToBegin",
+                                                          "DbiGetNextRecord"};
+    QTest::newRow("exception at modify")
+        << QStringLiteral("DbiModifyRecord") << true
+        << (QStringList(walk) << QStringLiteral("DbiModifyRecord NET DIR=D:\\Net"));
 }
 
 void TestLaunchSequence::netDirFailuresAreSwallowed()
 {
     QFETCH(QString, operation);
+    QFETCH(bool, throws);
     QFETCH(QStringList, calls);
 
     Fixture f;
     f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.spy.refuse(operation);
+    if (throws)
+        f.spy.refuseByThrowing(operation);
+    else
+        f.spy.refuse(operation);
     f.launch.run(f.catalogue);
 
     verifyCompleted(f);
