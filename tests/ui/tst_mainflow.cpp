@@ -110,6 +110,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.engineFile));
     }
 
+    // A second launch during the three seconds repeats every step but keeps the
+    // first deadline: the window closes three seconds after the first launch.
+    void secondLaunchKeepsTheFirstDeadline()
+    {
+        MainFixture f;
+        f.writeFile(QStringLiteral("Setup.dat"), "A;1;/db;/bin/true;/net;\r\n");
+        f.start();
+        Main_Form->dxBarLargeButton1->trigger();
+        QVERIFY(Main_Form->Timer1->isActive());
+        const int left = Main_Form->Timer1->remainingTime();
+        QTest::qWait(300);
+
+        Main_Form->dxBarLargeButton1->trigger();
+        QCOMPARE(f.shell.opened, (QStringList{"/bin/true", "/bin/true"}));
+        QVERIFY(f.messages.isEmpty());
+        QVERIFY(Main_Form->Timer1->isActive());
+        QVERIFY2(Main_Form->Timer1->remainingTime() < left,
+                 qPrintable(QStringLiteral("%1 ms left, %2 before")
+                                .arg(Main_Form->Timer1->remainingTime())
+                                .arg(left)));
+    }
+
     void refusingEngineLeavesProgress()
     {
         MainFixture f;

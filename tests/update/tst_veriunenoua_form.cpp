@@ -59,6 +59,10 @@ private:
     std::unique_ptr<Tveriunenoua_form> m_form;
     QStringList m_opened;
     int m_mainClosed = 0;
+    // What the window asked of the launcher, in order, and when it closed the main window.
+    QStringList m_requests;
+    QElapsedTimer m_clock;
+    qint64 m_mainClosedAt = -1;
 };
 
 void TestVeriunenouaForm::init()
@@ -70,6 +74,9 @@ void TestVeriunenouaForm::init()
     m_program = std::make_unique<QTemporaryDir>();
     m_opened.clear();
     m_mainClosed = 0;
+    m_requests.clear();
+    m_clock.start();
+    m_mainClosedAt = -1;
 }
 
 void TestVeriunenouaForm::cleanup()
@@ -91,9 +98,12 @@ std::unique_ptr<Tveriunenoua_form> TestVeriunenouaForm::makeForm(const QString& 
     hooks.tempFolder = m_temp->path() + "/";
     hooks.shellOpen = [this](const QString& path) {
         m_opened << path;
+        m_requests << QStringLiteral("open");
     };
     hooks.closeMainWindow = [this] {
         ++m_mainClosed;
+        m_requests << QStringLiteral("close main window");
+        m_mainClosedAt = m_clock.elapsed();
     };
     return std::make_unique<Tveriunenoua_form>(hooks);
 }
@@ -198,6 +208,9 @@ void TestVeriunenouaForm::kitOfOneOpensItAndEndsLauncher()
     m_server->setBody("/UPGRADE/setup.exe", "MZ kit");
     m_form = makeForm();
     showForm(m_form.get());
+    qint64 lastFileAt = -1;
+    connect(child<QProgressBar>("Gauge1"), &QProgressBar::valueChanged, this,
+            [&] { lastFileAt = m_clock.elapsed(); });
 
     QTest::mouseClick(child<QPushButton>("bsSkinButton1"), Qt::LeftButton);
     QVERIFY(!child<QPushButton>("bsSkinButton1")->isEnabled());
@@ -210,6 +223,11 @@ void TestVeriunenouaForm::kitOfOneOpensItAndEndsLauncher()
     QTRY_COMPARE(m_mainClosed, 1);
     const QString kitFile = m_program->filePath(QStringLiteral("Kit/v.2.03/setup.exe"));
     QCOMPARE(m_opened, QStringList{kitFile});
+    // The kit is opened while the launcher still runs, then the launcher ends.
+    QCOMPARE(m_requests, (QStringList{"open", "close main window"}));
+    // A timer may fire up to 5% early; the upper bound only guards against a lost second.
+    const qint64 interval = m_mainClosedAt - lastFileAt;
+    QVERIFY2(interval >= 950 && interval < 3000, qPrintable(QString::number(interval)));
     QVERIFY(m_form->upgradeReady());
     QVERIFY(!m_form->isVisible());
     QFile file(kitFile);
