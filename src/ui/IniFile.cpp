@@ -22,7 +22,9 @@ struct Line
 std::vector<Line> splitLines(const QByteArray& content)
 {
     std::vector<Line> lines;
-    qsizetype start = 0;
+    // An editor that saves UTF-8 may put a byte-order mark first; it belongs to no
+    // line, so the section after it is found, and it is kept as it was.
+    qsizetype start = content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype size = content.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char c = content.at(i);

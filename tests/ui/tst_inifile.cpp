@@ -39,6 +39,14 @@ private Q_SLOTS:
             << QByteArray("[BRNV]\nSkin=Black\nSkin=Silver\n") << "Black";
         QTest::newRow("lone CR lines") << QByteArray("[BRNV]\rSkin=Silver\r") << "Silver";
         QTest::newRow("equals in value") << QByteArray("[BRNV]\nSkin=a=b\n") << "a=b";
+        QTest::newRow("line without equals sign")
+            << QByteArray("[BRNV]\nSkin\nSkin=Black\n") << "Black";
+        QTest::newRow("only a line without equals sign") << QByteArray("[BRNV]\nSkin\n") << missing;
+        QTest::newRow("comment lines")
+            << QByteArray("; written by hand\n[BRNV]\n;Skin=Black\n# Skin=Black\nSkin=Silver\n")
+            << "Silver";
+        QTest::newRow("byte-order mark before the section")
+            << QByteArray("\xEF\xBB\xBF[BRNV]\r\nSkin=Silver\r\n") << "Silver";
     }
     void read()
     {
@@ -69,6 +77,9 @@ private Q_SLOTS:
             << QByteArray("[BRNV]") << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
         QTest::newRow("empty value replaced")
             << QByteArray("[BRNV]\r\nSkin=\r\n") << QByteArray("[BRNV]\r\nSkin=Blue\r\n");
+        QTest::newRow("byte-order mark kept, section found after it")
+            << QByteArray("\xEF\xBB\xBF[BRNV]\r\nSkin=Black\r\n")
+            << QByteArray("\xEF\xBB\xBF[BRNV]\r\nSkin=Blue\r\n");
     }
     void write()
     {
