@@ -426,9 +426,9 @@ void TestLaunchSequence::netDirFailuresAreSwallowed_data()
         << QStringLiteral("DbiModifyRecord") << false
         << (QStringList(walk) << QStringLiteral("DbiModifyRecord NET DIR=D:\\Net") << "DbiExit");
     // An exception inside the routine ends it at once, without its DbiExit.
-    QTest::newRow("exception in a record") << QStringLiteral("DbiGetNextRecord") << true
-                                           << QStringList{"DbiInit", open, "DbiSetToBegin",
-                                                          "DbiGetNextRecord"};
+    QTest::newRow("exception in a record")
+        << QStringLiteral("DbiGetNextRecord") << true
+        << QStringList{"DbiInit", open, "DbiSetToBegin", "DbiGetNextRecord"};
     QTest::newRow("exception at modify")
         << QStringLiteral("DbiModifyRecord") << true
         << (QStringList(walk) << QStringLiteral("DbiModifyRecord NET DIR=D:\\Net"));
