@@ -37,6 +37,7 @@ private slots:
     void kitOfOneOpensItAndEndsLauncher();
     void codePageBytesSurvive();
     void failedFileStalls();
+    void kitFolderCannotBeMadeStalls();
     void unsafeNamesStayInsideVersionFolder_data();
     void unsafeNamesStayInsideVersionFolder();
     void unsafeVersionCreatesNothing();
@@ -253,6 +254,34 @@ void TestVeriunenouaForm::codePageBytesSurvive()
     QVERIFY(file.is_open());
     QCOMPARE(std::string(std::istreambuf_iterator<char>(file), {}), std::string("MZ kit"));
     QCOMPARE(m_opened, QStringList{decode8(stored)});
+}
+
+// A file where the kit folder belongs: neither folder can be made, nothing is
+// said then, the first download cannot be stored and the upgrade stalls there.
+void TestVeriunenouaForm::kitFolderCannotBeMadeStalls()
+{
+    m_server->setBody("/Upgrade.txt", "a.exe\r\nb.txt\r\n");
+    m_server->setBody("/UPGRADE/a.exe", "a");
+    m_server->setBody("/UPGRADE/b.txt", "b");
+    {
+        QFile blocker(m_program->filePath(QStringLiteral("Kit")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+    }
+    m_form = makeForm();
+    showForm(m_form.get());
+
+    QTest::mouseClick(child<QPushButton>("bsSkinButton1"), Qt::LeftButton);
+    QTRY_COMPARE(child<QProgressBar>("Gauge1")->value(), 1);
+    // Longer than the closing timer would take to fire.
+    QTest::qWait(1500);
+    QCOMPARE(child<QProgressBar>("Gauge1")->text(), QStringLiteral("50%"));
+    QCOMPARE(child<AnimateGauge>("bsSkinAnimateGauge1")->progressText(),
+             QStringLiteral("Se descarca a.exe"));
+    QCOMPARE(filesBelow(m_program->path()), QStringList{"Kit"});
+    QVERIFY(m_form->isVisible());
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(m_mainClosed, 0);
 }
 
 void TestVeriunenouaForm::failedFileStalls()
