@@ -4,6 +4,36 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// Re-polishing under a new application style sheet gives every widget that inherits its font
+// the desktop's font instead of its parent's (Qt's style sheet style stops font propagation),
+// so a main window in Tahoma 8 would grow on its first change of skin. No skin sets a font:
+// each widget keeps the one it had.
+void setStyleSheetKeepingFonts(QApplication* app, const QString& sheet)
+{
+    QList<std::pair<QPointer<QWidget>, QFont>> fonts;
+    const QWidgetList widgets = QApplication::allWidgets();
+    fonts.reserve(widgets.size());
+    for (QWidget* w : widgets)
+        fonts.append({w, w->font()});
+    app->setStyleSheet(sheet);
+    for (const auto& [w, font] : std::as_const(fonts)) {
+        // QFont's == ignores the style hint, which picks the stand-in for a missing family.
+        if (!w || (w->font() == font && w->font().styleHint() == font.styleHint()))
+            continue;
+        w->setFont(font);
+        // A header keeps the size hint it worked out with the desktop's font.
+        if (auto* header = qobject_cast<QHeaderView*>(w.data()); header && header->count() > 0)
+            header->headerDataChanged(header->orientation(), 0, header->count() - 1);
+    }
+}
+
+} // namespace
 
 Skins& Skins::instance()
 {
@@ -26,7 +56,7 @@ void Skins::setSkinIndex(int index)
     m_index = index;
     ++m_loads;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->setStyleSheet(sheet);
+        setStyleSheetKeepingFonts(app, sheet);
     Q_EMIT skinChanged(index);
 }
 
