@@ -312,8 +312,7 @@ constexpr MainCommand Rows[] = {
      .caption = "E&xit",
      .picture = "exit",
      .hint = "Exit",
-     .tipHeader = "Exit",
-     .tipText = "Closes the application",
+     .description = "Closes the application",
      .menu = MenuPlace::FooterButton,
      .shortcut = Qt::ALT | Qt::Key_X},
     {.component = "Modifica1",
@@ -409,6 +408,8 @@ void build(TMain_Form& form, Ribbon& ribbon, QMenu& popup)
             cmd->setKeyTip(text(row.keyTip));
         if (row.hint)
             cmd->setHint(text(row.hint));
+        if (row.description)
+            cmd->setDescription(text(row.description));
         if (!tip.isEmpty())
             cmd->setScreenTip(tip);
         if (row.toggle) {

@@ -34,6 +34,7 @@ struct MainCommand
 
     const char* keyTip = nullptr;
     const char* hint = nullptr;
+    const char* description = nullptr; // for assistive tools; hovering shows the hint
     const char* tipHeader = nullptr;
     const char* tipText = nullptr;
     const QString* tipFooter = nullptr;

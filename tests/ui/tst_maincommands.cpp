@@ -91,6 +91,7 @@ private Q_SLOTS:
             QVERIFY2(!cmd->icon().isNull(), row.component);
             QCOMPARE(cmd->keyTip(), text(row.keyTip));
             QCOMPARE(cmd->hint(), text(row.hint));
+            QCOMPARE(cmd->description(), text(row.description));
             QCOMPARE(cmd->screenTip().header, text(row.tipHeader));
             QCOMPARE(cmd->screenTip().description, text(row.tipText));
             QCOMPARE(cmd->screenTip().footer, row.tipFooter ? *row.tipFooter : QString());

@@ -453,8 +453,9 @@ private Q_SLOTS:
                                  << ""
                                  << ""
                                  << "Brisca  Velmora - Asistenta Online";
+        // A hint with a description: hovering shows the plain hint, not a screen tip.
         QTest::newRow("exit") << "dxBarButtonExit"
-                              << "Exit"
+                              << ""
                               << "Closes the application"
                               << "Exit";
     }
@@ -469,9 +470,14 @@ private Q_SLOTS:
         auto* cmd = Main_Form->findChild<RibbonCommand*>(command);
         QVERIFY(cmd);
         QCOMPARE(cmd->screenTip().header, header);
-        QCOMPARE(cmd->screenTip().description, description);
-        if (!hint.isEmpty())
-            QCOMPARE(cmd->hint(), hint);
+        if (!header.isEmpty()) {
+            QCOMPARE(cmd->screenTip().description, description);
+            return;
+        }
+        QVERIFY(cmd->screenTip().isEmpty());
+        QCOMPARE(cmd->hint(), hint);
+        QCOMPARE(cmd->toolTipText(), hint);
+        QCOMPARE(cmd->accessibleDescription(), description.isEmpty() ? hint : description);
     }
 
     void shortcutsHandTheirTargetsToTheDesktop()

@@ -18,6 +18,12 @@ void RibbonCommand::setHint(const QString& hint)
     emit changed();
 }
 
+void RibbonCommand::setDescription(const QString& description)
+{
+    m_description = description;
+    emit changed();
+}
+
 void RibbonCommand::setKeyTip(const QString& keyTip)
 {
     m_keyTip = keyTip.trimmed().toUpper();
@@ -26,7 +32,9 @@ void RibbonCommand::setKeyTip(const QString& keyTip)
 
 QString RibbonCommand::accessibleDescription() const
 {
-    return m_screenTip.description.isEmpty() ? m_hint : m_screenTip.description;
+    if (!m_screenTip.description.isEmpty())
+        return m_screenTip.description;
+    return m_description.isEmpty() ? m_hint : m_description;
 }
 
 QString RibbonCommand::toolTipText() const

@@ -25,6 +25,10 @@ public:
     void setHint(const QString& hint);
     QString hint() const { return m_hint; }
 
+    // A longer text about the command for assistive tools; hovering still shows only the hint.
+    void setDescription(const QString& description);
+    QString description() const { return m_description; }
+
     // A fixed key tip such as "FD"; without one the ribbon assigns a tip while tips show.
     void setKeyTip(const QString& keyTip);
     QString keyTip() const { return m_keyTip; }
@@ -32,11 +36,13 @@ public:
     // What resting the pointer on the command shows: the screen tip as rich text, else the
     // hint, else nothing.
     QString toolTipText() const;
-    // What assistive tools read after the caption: the screen tip's description, else the hint.
+    // What assistive tools read after the caption: the screen tip's description, else the
+    // description, else the hint.
     QString accessibleDescription() const;
 
 private:
     RibbonScreenTip m_screenTip;
     QString m_hint;
+    QString m_description;
     QString m_keyTip;
 };
