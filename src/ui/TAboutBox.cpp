@@ -142,11 +142,14 @@ void TAboutBox::spSkinLinkLabel1Click()
 
 void TAboutBox::setLinkHovered(bool hovered)
 {
-    // The label's own sheet, because the skin's sheet would otherwise win over a palette colour.
-    QString sheet = QStringLiteral("text-decoration: underline;");
-    if (hovered)
-        sheet += QStringLiteral(" color: %1;").arg(palette().color(QPalette::Link).name());
-    spSkinLinkLabel1->setStyleSheet(sheet);
+    // The skin colours the link, hovered or not, so that it reads on each scheme's ground; a
+    // property selector is read again only when the label is polished again.
+    spSkinLinkLabel1->setProperty("hovered", hovered);
+    if (spSkinLinkLabel1->styleSheet().isEmpty())
+        spSkinLinkLabel1->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+    spSkinLinkLabel1->style()->unpolish(spSkinLinkLabel1);
+    spSkinLinkLabel1->style()->polish(spSkinLinkLabel1);
+    spSkinLinkLabel1->update();
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)

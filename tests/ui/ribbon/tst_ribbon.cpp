@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 Q_DECLARE_METATYPE(QuickAccessToolbarPosition)
 
@@ -165,6 +166,8 @@ private slots:
     void colorSchemeFallsBackToBlue();
     void everyPartRepaintsInNewScheme_data();
     void everyPartRepaintsInNewScheme();
+    void paletteTextReadsOnItsGround_data();
+    void paletteTextReadsOnItsGround();
 };
 
 void TestRibbon::cleanup()
@@ -981,6 +984,71 @@ void TestRibbon::everyPartRepaintsInNewScheme()
     QVERIFY(widget->grab().toImage() != blue);
     ribbon->setColorSchemeName(QStringLiteral("Blue"));
     QCOMPARE(widget->grab().toImage(), blue);
+}
+
+void TestRibbon::paletteTextReadsOnItsGround_data()
+{
+    // Each text colour with every ground the ribbon draws it on: a button's caption sits on
+    // the group, and on the hover, down and pressed highlights.
+    using Pair = std::pair<QColor RibbonColors::*, QList<QColor RibbonColors::*>>;
+    const QList<std::pair<const char*, Pair>> pairs{
+        {"caption",
+         {&RibbonColors::captionText, {&RibbonColors::captionTop, &RibbonColors::captionBottom}}},
+        {"tab",
+         {&RibbonColors::tabText,
+          {&RibbonColors::tabAreaTop, &RibbonColors::tabAreaBottom, &RibbonColors::tabHoverTop}}},
+        {"open tab", {&RibbonColors::buttonText, {&RibbonColors::panelTop}}},
+        {"button",
+         {&RibbonColors::buttonText,
+          {&RibbonColors::groupTop, &RibbonColors::groupBottom, &RibbonColors::panelTop,
+           &RibbonColors::panelBottom}}},
+        {"highlighted button",
+         {&RibbonColors::buttonText,
+          {&RibbonColors::hoverTop, &RibbonColors::hoverBottom, &RibbonColors::downTop,
+           &RibbonColors::downBottom, &RibbonColors::pressedTop, &RibbonColors::pressedBottom}}},
+        {"group caption",
+         {&RibbonColors::groupCaptionText,
+          {&RibbonColors::groupCaptionTop, &RibbonColors::groupCaptionBottom}}},
+        {"application menu entry",
+         {&RibbonColors::menuLeftText,
+          {&RibbonColors::menuLeft, &RibbonColors::hoverTop, &RibbonColors::hoverBottom,
+           &RibbonColors::pressedTop, &RibbonColors::pressedBottom}}},
+        {"application menu header", {&RibbonColors::menuHeaderText, {&RibbonColors::menuPane}}},
+        {"key tip",
+         {&RibbonColors::keyTipText, {&RibbonColors::keyTipTop, &RibbonColors::keyTipBottom}}},
+    };
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QList<QColor>>("grounds");
+    for (const QString& scheme : RibbonColors::schemeNames()) {
+        const RibbonColors colors = RibbonColors::forScheme(scheme);
+        for (const auto& [what, pair] : pairs) {
+            QList<QColor> grounds;
+            for (QColor RibbonColors::*ground : pair.second)
+                grounds << colors.*ground;
+            QTest::addRow("%s %s", qPrintable(scheme), what) << colors.*pair.first << grounds;
+        }
+    }
+}
+
+void TestRibbon::paletteTextReadsOnItsGround()
+{
+    QFETCH(QColor, text);
+    QFETCH(QList<QColor>, grounds);
+    // Contrast ratio as the web's accessibility guidelines define it; 4.5:1 for normal text.
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    for (const QColor& ground : grounds) {
+        const double a = luminance(text), b = luminance(ground);
+        const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                              .arg(text.name(), ground.name())
+                                              .arg(ratio, 0, 'f', 2)));
+    }
 }
 
 QTEST_MAIN(TestRibbon)
