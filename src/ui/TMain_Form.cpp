@@ -129,6 +129,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     RichEdit1->hide();
 
     placeOverlays();
+    connect(m_ribbon, &Ribbon::minimizedChanged, this, &TMain_Form::updateGlobes);
 
     // Design state, before the stored scheme is selected: Blue down, skin 2.
     Skins::instance().setSkinIndex(2);
@@ -186,6 +187,22 @@ void TMain_Form::buildGrid()
 void TMain_Form::applyStatusBarPalette()
 {
     dxStatusBar->setSchemePalette(Ribbon::paletteFor(m_ribbon->colorSchemeName()));
+}
+
+void TMain_Form::showGlobe(bool serverAnswered)
+{
+    m_globeWanted[0] = serverAnswered;
+    m_globeWanted[1] = !serverAnswered;
+    updateGlobes();
+}
+
+void TMain_Form::updateGlobes()
+{
+    // The globes stand over the ribbon's groups: a minimised ribbon takes them away with its
+    // groups instead of leaving them over the grid.
+    const bool groupsShown = !m_ribbon->isMinimized();
+    image4->setVisible(groupsShown && m_globeWanted[0]);
+    image5->setVisible(groupsShown && m_globeWanted[1]);
 }
 
 void TMain_Form::placeOverlays()
@@ -249,11 +266,7 @@ void TMain_Form::FormShow()
 {
     const VersionCheckResult result = checkVersion(
         OsServices::tempFolder(), AboutBox->versionText(),
-        [this](bool fetched) {
-            image4->setVisible(fetched);
-            image5->setVisible(!fetched);
-        },
-        m_versionPrefetch);
+        [this](bool fetched) { showGlobe(fetched); }, m_versionPrefetch);
     if (!result.fetched)
         return;
     RichEdit1->setPlainText(result.fileText);

@@ -159,11 +159,14 @@ private:
     void openWeb(const QString& address);
     void openMail(const QString& mailbox);
     void applyStatusBarPalette();
+    void showGlobe(bool serverAnswered);
+    void updateGlobes();
 
     Ribbon* m_ribbon = nullptr;
     bool m_shown = false;
     QString m_newVersion;
     VersionPrefetch* m_versionPrefetch = nullptr;
+    bool m_globeWanted[2] = {true, true}; // image4, image5, while the ribbon shows its groups
     std::shared_ptr<DatabaseEngine> m_engine;
     std::unique_ptr<MainLaunchView> m_launchView;
     std::unique_ptr<LaunchSequence> m_launch;

@@ -192,6 +192,44 @@ private Q_SLOTS:
         }
     }
 
+    // The update globes stand over the ribbon's groups in every layout of the ribbon, and
+    // leave with the groups when the ribbon is minimised, never floating over the grid.
+    void globesStayOnTheRibbon_data()
+    {
+        QTest::addColumn<QString>("option"); // a ribbon option command clicked first
+        QTest::newRow("as designed") << "";
+        QTest::newRow("system frame") << "dxBarLargeButton6";
+        QTest::newRow("toolbar below") << "dxBarLargeButton9";
+        QTest::newRow("toolbar hidden") << "dxBarLargeButton10";
+    }
+    void globesStayOnTheRibbon()
+    {
+        QFETCH(QString, option);
+        MainFixture f;
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        // Offline: the grey globe.
+        QTRY_VERIFY(Main_Form->image5->isVisible());
+        QVERIFY(!Main_Form->image4->isVisible());
+        if (!option.isEmpty())
+            Main_Form->findChild<RibbonCommand*>(option)->trigger();
+        Ribbon* ribbon = Main_Form->ribbon();
+        QTRY_VERIFY(Main_Form->image5->isVisible());
+        QVERIFY(ribbon->geometry().contains(Main_Form->image5->geometry()));
+
+        ribbon->setMinimized(true);
+        QVERIFY(!Main_Form->image5->isVisible());
+        QVERIFY(!Main_Form->image4->isVisible());
+        // The grid has come up under the globes' place.
+        QTRY_VERIFY(Main_Form->cxGrid1->geometry().intersects(QRect(669, 73, 33, 33)));
+
+        ribbon->setMinimized(false);
+        QVERIFY(Main_Form->image5->isVisible());
+        QVERIFY(!Main_Form->image4->isVisible());
+        QCOMPARE(Main_Form->image5->geometry(), QRect(669, 73, 33, 33));
+    }
+
     // Every pop-up menu in the scheme's tone, its entries readable, plain and highlighted.
     void menusAreReadableInTheScheme_data()
     {
