@@ -14,8 +14,10 @@
 #include "RibbonTabBar.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleHints>
 
 using namespace RibbonMetrics;
 
@@ -62,12 +64,19 @@ Ribbon::Ribbon(QWidget* parent)
     connect(m_applicationButton, &QAbstractButton::clicked, this, &Ribbon::showApplicationMenu);
     connect(m_helpButton, &QAbstractButton::clicked, this, &Ribbon::helpButtonClicked);
     connect(m_tabBar, &RibbonTabBar::tabClicked, this, &Ribbon::onTabClicked);
-    connect(m_tabBar, &RibbonTabBar::tabDoubleClicked, this,
-            [this] { setMinimized(!m_minimized); });
+    connect(m_tabBar, &RibbonTabBar::tabDoubleClicked, this, [this] {
+        if (std::exchange(m_restoredBySecondClick, false))
+            return; // the double click that restoreOnSecondClick() has already answered
+        setMinimized(!m_minimized);
+    });
     connect(m_toolbar, &RibbonQuickAccessToolbar::sizeChanged, this, &Ribbon::placeChildren);
     connect(m_toolbar, &RibbonQuickAccessToolbar::contextMenuRequested, this,
             &Ribbon::popupContextMenu);
     connect(m_panelPopup, &RibbonPanelPopup::closed, this, &Ribbon::takeBackTab);
+    // The second click of a double click on a tab of the minimised ribbon lands on the pop-up
+    // that the first click opened; it restores the ribbon and must not open the pop-up again.
+    m_panelPopup->setOutsidePressFilter(
+        [this](const QPoint& globalPos) { return restoreOnSecondClick(globalPos); });
 
     attachToWindow();
     updateLayout();
@@ -118,9 +127,25 @@ void Ribbon::setCurrentTab(int index)
 
 void Ribbon::onTabClicked(int index)
 {
+    m_restoredBySecondClick = false;
     setCurrentTab(index);
-    if (m_minimized)
+    if (m_minimized) {
         showPanelPopup();
+        m_popupOpenedByClick.start();
+    }
+}
+
+bool Ribbon::restoreOnSecondClick(const QPoint& globalPos)
+{
+    const int tab = m_tabBar->tabAt(m_tabBar->mapFromGlobal(globalPos));
+    if (!m_minimized || tab < 0 || tab != m_current || !m_popupOpenedByClick.isValid() ||
+        m_popupOpenedByClick.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return false;
+    m_popupOpenedByClick.invalidate();
+    // Qt may still deliver the double click itself to the tab bar: it must not minimise again.
+    m_restoredBySecondClick = true;
+    setMinimized(false);
+    return true;
 }
 
 void Ribbon::showPanelPopup()

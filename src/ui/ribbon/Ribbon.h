@@ -8,6 +8,7 @@
 #include "RibbonTab.h"
 #include "RibbonTypes.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -134,6 +135,7 @@ private:
     void takeBackTab(RibbonTab* tab);
     void onTabClicked(int index);
     void popupContextMenu(RibbonCommand* command, const QPoint& globalPos);
+    bool restoreOnSecondClick(const QPoint& globalPos);
 
     RibbonColors m_colors;
     QList<RibbonTab*> m_tabs;
@@ -148,6 +150,8 @@ private:
     RibbonPanelPopup* m_panelPopup;
     RibbonKeyTips* m_keyTips;
     QPointer<QMenu> m_contextMenu;
+    QElapsedTimer m_popupOpenedByClick; // since a click on a tab opened the pop-up
+    bool m_restoredBySecondClick = false;
     RibbonScreenTip m_helpTip;
     QString m_applicationKeyTip = QStringLiteral("F");
 

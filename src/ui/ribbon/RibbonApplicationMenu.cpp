@@ -7,6 +7,7 @@
 #include "RibbonPaint.h"
 #include "RibbonText.h"
 
+#include <QAccessible>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -57,6 +58,7 @@ RibbonMenuItem* RibbonApplicationMenu::addItem(RibbonCommand* command, bool larg
         large ? m_left : this);
     item->setObjectName(command->objectName());
     connect(item, &RibbonMenuItem::activated, this, &RibbonApplicationMenu::activate);
+    connect(item, &RibbonMenuItem::hovered, this, &RibbonApplicationMenu::setCurrentItem);
     return item;
 }
 
@@ -106,6 +108,58 @@ QAbstractButton* RibbonApplicationMenu::itemFor(const RibbonCommand* command) co
     return nullptr;
 }
 
+RibbonCommand* RibbonApplicationMenu::currentCommand() const
+{
+    return m_current ? m_current->command() : nullptr;
+}
+
+QList<RibbonMenuItem*> RibbonApplicationMenu::reachableItems() const
+{
+    QList<RibbonMenuItem*> items;
+    for (RibbonMenuItem* item : m_largeItems + m_footerItems) {
+        if (!item->isHidden() && item->isEnabled())
+            items.append(item);
+    }
+    return items;
+}
+
+void RibbonApplicationMenu::setCurrentItem(RibbonMenuItem* item)
+{
+    if (item == m_current)
+        return;
+    if (m_current)
+        m_current->setHighlighted(false);
+    m_current = item;
+    if (!item)
+        return;
+    item->setHighlighted(true);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void RibbonApplicationMenu::moveCurrent(int step)
+{
+    const QList<RibbonMenuItem*> items = reachableItems();
+    if (items.isEmpty())
+        return;
+    const qsizetype at = items.indexOf(m_current);
+    qsizetype next;
+    if (at < 0)
+        next = step > 0 ? 0 : items.size() - 1; // the first key reaches the first or last entry
+    else
+        next = (at + step + items.size()) % items.size();
+    setCurrentItem(items.at(next));
+}
+
+void RibbonApplicationMenu::hideEvent(QHideEvent* e)
+{
+    // Each opening starts without a highlighted entry.
+    setCurrentItem(nullptr);
+    QWidget::hideEvent(e);
+}
+
 void RibbonApplicationMenu::popup(const QPoint& globalPos)
 {
     adjustSize();
@@ -129,9 +183,34 @@ void RibbonApplicationMenu::activate(RibbonCommand* command)
 
 void RibbonApplicationMenu::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
         hide();
         return;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+        moveCurrent(1);
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+        moveCurrent(-1);
+        return;
+    case Qt::Key_Home:
+        setCurrentItem(reachableItems().value(0));
+        return;
+    case Qt::Key_End:
+        setCurrentItem(reachableItems().value(reachableItems().size() - 1));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_current && m_current->command())
+            activate(m_current->command());
+        return;
+    default:
+        break;
     }
     // An entry answers to its marked letter, or to its first letter when it has none.
     const QString typed = e->text().toUpper();

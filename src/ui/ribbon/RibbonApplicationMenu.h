@@ -31,11 +31,14 @@ public:
     QList<RibbonCommand*> footerButtons() const;
     // The entry that shows a command (tests click it).
     QAbstractButton* itemFor(const RibbonCommand* command) const;
+    // The highlighted entry's command, which Enter chooses; null when none is.
+    RibbonCommand* currentCommand() const;
 
     // Shows the menu with its top-left corner at a global position, kept on the screen.
     void popup(const QPoint& globalPos);
 
 protected:
+    void hideEvent(QHideEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -43,6 +46,10 @@ protected:
 private:
     RibbonMenuItem* addItem(RibbonCommand* command, bool large);
     void activate(RibbonCommand* command);
+    // The entries the keyboard can reach, in order: the large items, then the buttons.
+    QList<RibbonMenuItem*> reachableItems() const;
+    void setCurrentItem(RibbonMenuItem* item);
+    void moveCurrent(int step);
     QRect rightPaneRect() const;
 
     const RibbonColors& m_colors;
@@ -54,4 +61,5 @@ private:
     QHBoxLayout* m_footerLayout;
     QList<RibbonMenuItem*> m_largeItems;
     QList<RibbonMenuItem*> m_footerItems;
+    RibbonMenuItem* m_current = nullptr; // highlighted from the keyboard or the pointer
 };

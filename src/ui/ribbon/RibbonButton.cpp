@@ -93,11 +93,60 @@ QSize RibbonButton::sizeForStyle(RibbonButtonStyle style) const
     return {};
 }
 
-QPoint RibbonButton::keyTipAnchor() const
+QRect RibbonButton::captionRect() const
 {
-    if (m_style == RibbonButtonStyle::Large)
-        return {width() / 2, height() - 4};
-    return {SmallButtonPadding + SmallIconSize / 2 + 2, height() - 2};
+    const QFontMetrics fm(font());
+    switch (m_style) {
+    case RibbonButtonStyle::Large: {
+        const QStringList lines = RibbonText::largeButtonLines(m_caption, fm);
+        int textWidth = 0;
+        for (const QString& line : lines)
+            textWidth = std::max(textWidth, RibbonText::width(line, fm));
+        return QRect((width() - textWidth) / 2, largeCaptionTop(), textWidth,
+                     int(lines.size()) * fm.lineSpacing());
+    }
+    case RibbonButtonStyle::Small: {
+        const int left = SmallButtonPadding + SmallIconSize + SmallButtonTextGap;
+        return QRect(left, (height() - fm.height()) / 2,
+                     std::min(RibbonText::width(m_caption, fm), width() - left), fm.height());
+    }
+    case RibbonButtonStyle::IconOnly:
+        break;
+    }
+    return {};
+}
+
+int RibbonButton::largeCaptionTop() const
+{
+    return LargeIconTop + LargeIconSize + 2; // three pixels under the picture
+}
+
+QPoint RibbonButton::keyTipPoint() const
+{
+    switch (m_style) {
+    case RibbonButtonStyle::Large:
+        // Hanging from the bottom edge, below the caption, as desktop ribbons place it.
+        return {width() / 2, std::max(captionRect().bottom() + 1, height() - 3)};
+    case RibbonButtonStyle::Small:
+        // Over the picture, its right edge just short of the caption.
+        return {captionRect().left() - 2, height() / 2};
+    case RibbonButtonStyle::IconOnly:
+        break;
+    }
+    return rect().center();
+}
+
+Qt::Alignment RibbonButton::keyTipAlignment() const
+{
+    switch (m_style) {
+    case RibbonButtonStyle::Large:
+        return Qt::AlignTop | Qt::AlignHCenter;
+    case RibbonButtonStyle::Small:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case RibbonButtonStyle::IconOnly:
+        break;
+    }
+    return Qt::AlignCenter;
 }
 
 bool RibbonButton::event(QEvent* e)
@@ -144,9 +193,10 @@ void RibbonButton::paintEvent(QPaintEvent*)
 
     switch (m_style) {
     case RibbonButtonStyle::Large: {
-        const QRect iconRect((width() - LargeIconSize) / 2, 3, LargeIconSize, LargeIconSize);
+        const QRect iconRect((width() - LargeIconSize) / 2, LargeIconTop, LargeIconSize,
+                             LargeIconSize);
         icon.paint(&p, iconRect, Qt::AlignCenter, mode);
-        int y = iconRect.bottom() + 3;
+        int y = largeCaptionTop();
         for (const QString& line : RibbonText::largeButtonLines(m_caption, fm)) {
             p.drawText(QRect(0, y, width(), fm.lineSpacing()),
                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextHideMnemonic, line);
@@ -158,8 +208,7 @@ void RibbonButton::paintEvent(QPaintEvent*)
         const QRect iconRect(SmallButtonPadding, (height() - SmallIconSize) / 2, SmallIconSize,
                              SmallIconSize);
         icon.paint(&p, iconRect, Qt::AlignCenter, mode);
-        const QRect textRect(iconRect.right() + 1 + SmallButtonTextGap, 0,
-                             width() - iconRect.right() - 1 - SmallButtonTextGap, height());
+        const QRect textRect(captionRect().left(), 0, width() - captionRect().left(), height());
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, m_caption);
         break;
     }

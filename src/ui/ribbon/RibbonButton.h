@@ -26,8 +26,13 @@ public:
     QSize sizeForStyle(RibbonButtonStyle style) const;
     QSize sizeHint() const override { return sizeForStyle(m_style); }
 
-    // Where a key tip badge sits, in the button's coordinates.
-    QPoint keyTipAnchor() const;
+    // Where the caption is drawn, in the button's coordinates; empty for a picture only.
+    QRect captionRect() const;
+    // Where a key tip badge goes, as RibbonKeyTipBadge::placeAt takes it: under a large
+    // button's caption, left of a small button's caption, on a picture-only button. A badge
+    // never hides a caption.
+    QPoint keyTipPoint() const;
+    Qt::Alignment keyTipAlignment() const;
 
 Q_SIGNALS:
     // The caption, visibility or form changed: the owner lays out again.
@@ -43,6 +48,7 @@ protected:
     void nextCheckState() override {}
 
 private:
+    int largeCaptionTop() const;
     void syncWithCommand();
     void activate();
 

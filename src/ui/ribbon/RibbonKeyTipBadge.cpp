@@ -23,9 +23,17 @@ QSize RibbonKeyTipBadge::sizeHint() const
     return {std::max(fm.height() + 2, fm.horizontalAdvance(m_text) + 8), fm.height() + 3};
 }
 
-void RibbonKeyTipBadge::placeAt(const QPoint& centre)
+void RibbonKeyTipBadge::placeAt(const QPoint& point, Qt::Alignment alignment)
 {
-    QPoint topLeft = centre - QPoint(width() / 2, height() / 2);
+    QPoint topLeft = point - QPoint(width() / 2, height() / 2);
+    if (alignment & Qt::AlignLeft)
+        topLeft.setX(point.x());
+    else if (alignment & Qt::AlignRight)
+        topLeft.setX(point.x() - width() + 1);
+    if (alignment & Qt::AlignTop)
+        topLeft.setY(point.y());
+    else if (alignment & Qt::AlignBottom)
+        topLeft.setY(point.y() - height() + 1);
     if (parentWidget()) {
         const QRect area = parentWidget()->rect();
         topLeft.setX(std::clamp(topLeft.x(), 0, std::max(0, area.width() - width())));

@@ -15,8 +15,11 @@ public:
 
     QString text() const { return m_text; }
     QSize sizeHint() const override;
-    // Puts the badge's centre at a point of the parent, kept inside the parent.
-    void placeAt(const QPoint& centre);
+    // Puts the badge at a point of the parent, kept inside the parent. The alignment says
+    // which part of the badge meets the point: Qt::AlignCenter centres the badge on it,
+    // Qt::AlignTop | Qt::AlignHCenter hangs the badge below it, Qt::AlignRight |
+    // Qt::AlignVCenter puts the badge to its left.
+    void placeAt(const QPoint& point, Qt::Alignment alignment = Qt::AlignCenter);
 
 protected:
     void paintEvent(QPaintEvent*) override;

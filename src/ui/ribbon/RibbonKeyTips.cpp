@@ -135,7 +135,8 @@ QList<RibbonKeyTips::Target> RibbonKeyTips::tabLevelTargets() const
             ++number;
             Target t;
             t.anchor = button;
-            t.point = QPoint(button->width() / 2, button->height() - 2);
+            // On the picture: below it the badge would cover the tab captions.
+            t.point = button->rect().center();
             t.fixedTip = number <= 9 ? QString::number(number) : QString();
             t.caption = button->command()->text();
             t.command = button->command();
@@ -147,7 +148,9 @@ QList<RibbonKeyTips::Target> RibbonKeyTips::tabLevelTargets() const
         const QRect tab = m_ribbon->m_tabBar->tabRect(i);
         Target t;
         t.anchor = m_ribbon->m_tabBar;
-        t.point = QPoint(tab.center().x(), tab.bottom());
+        // Hanging from the tab's bottom edge, under its caption.
+        t.point = QPoint(tab.center().x(), tab.bottom() - 1);
+        t.alignment = Qt::AlignTop | Qt::AlignHCenter;
         t.fixedTip = m_ribbon->m_tabs.at(i)->keyTip();
         t.caption = m_ribbon->m_tabs.at(i)->caption();
         t.tab = i;
@@ -166,7 +169,8 @@ QList<RibbonKeyTips::Target> RibbonKeyTips::commandLevelTargets() const
             continue;
         Target t;
         t.anchor = button;
-        t.point = button->keyTipAnchor();
+        t.point = button->keyTipPoint();
+        t.alignment = button->keyTipAlignment();
         t.fixedTip = button->command()->keyTip();
         t.caption = button->command()->text();
         t.command = button->command();
@@ -225,7 +229,7 @@ void RibbonKeyTips::refreshBadges()
         auto* badge = new RibbonKeyTipBadge(t.tip, t.enabled, m_ribbon->colors(), window);
         badge->setFont(m_ribbon->font());
         badge->resize(badge->sizeHint());
-        badge->placeAt(t.anchor->mapTo(window, t.point));
+        badge->placeAt(t.anchor->mapTo(window, t.point), t.alignment);
         badge->show();
         badge->raise();
         m_badges << badge;
@@ -259,6 +263,18 @@ void RibbonKeyTips::type(QChar key)
         }
     }
     // A key that leads nowhere is ignored, as desktop ribbons do.
+}
+
+void RibbonKeyTips::stepBack()
+{
+    if (m_level != Level::Commands) {
+        hide();
+        return;
+    }
+    // Back to the tabs' tips; a minimised ribbon folds its groups away again.
+    if (m_ribbon->m_panelPopup->isVisible())
+        m_ribbon->m_panelPopup->hide();
+    showTargets(Level::Tabs, tabLevelTargets());
 }
 
 void RibbonKeyTips::activate(const Target& target)
@@ -372,7 +388,7 @@ bool RibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
     }
     switch (key->key()) {
     case Qt::Key_Escape:
-        hide();
+        stepBack();
         return true;
     case Qt::Key_Backspace:
         if (!m_typed.isEmpty()) {

@@ -14,7 +14,8 @@ class RibbonKeyTipBadge;
 // Keyboard access to the ribbon. Pressing and releasing Alt alone in the ribbon's window
 // shows key tips on the tabs (and the application button and the quick access toolbar);
 // typing a tab's tip opens the tab and shows the tips of its commands; typing a command's
-// tip triggers it. Esc, a click or another window hides the tips.
+// tip triggers it. Esc steps back a level (from a tab's commands to the tabs, then out); a
+// click or another window hides the tips.
 //
 // Key events go to the focused widget, not to the window, so the filter sits on the
 // application and keeps to events for the ribbon's own windows.
@@ -50,7 +51,8 @@ private:
     struct Target
     {
         QPointer<QWidget> anchor;
-        QPoint point; // badge centre, in the anchor's coordinates
+        QPoint point; // where the badge goes, in the anchor's coordinates
+        Qt::Alignment alignment = Qt::AlignCenter; // which part of the badge meets the point
         QString fixedTip;
         QString caption;
         QString tip;
@@ -67,6 +69,7 @@ private:
     void refreshBadges();
     void type(QChar key);
     void activate(const Target& target);
+    void stepBack();
     bool concerns(QObject* watched) const;
 
     Ribbon* m_ribbon;

@@ -58,8 +58,18 @@ QSize RibbonMenuItem::sizeHint() const
             MinRowHeight};
 }
 
+void RibbonMenuItem::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
 bool RibbonMenuItem::event(QEvent* e)
 {
+    if (e->type() == QEvent::Enter)
+        emit hovered(this);
     if (e->type() == QEvent::ToolTip) {
         const QString tip = m_command ? m_command->toolTipText() : QString();
         if (tip.isEmpty()) {
@@ -77,7 +87,7 @@ void RibbonMenuItem::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const RibbonColors& c = m_colors;
-    const bool hover = underMouse() && isEnabled();
+    const bool hover = (underMouse() || m_highlighted) && isEnabled();
     const QIcon icon = m_command ? m_command->icon() : QIcon();
     const QString caption = m_command ? m_command->text() : QString();
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;

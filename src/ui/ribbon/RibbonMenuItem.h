@@ -24,8 +24,14 @@ public:
     RibbonCommand* command() const { return m_command; }
     QSize sizeHint() const override;
 
+    // Drawn as under the pointer: the entry the keyboard has reached.
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_highlighted; }
+
 Q_SIGNALS:
     void activated(RibbonCommand* command);
+    // The pointer came onto the entry.
+    void hovered(RibbonMenuItem* item);
 
 protected:
     bool event(QEvent* e) override;
@@ -37,4 +43,5 @@ private:
     QPointer<RibbonCommand> m_command;
     Kind m_kind;
     const RibbonColors& m_colors;
+    bool m_highlighted = false;
 };

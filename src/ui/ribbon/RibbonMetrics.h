@@ -25,6 +25,7 @@ inline constexpr int GroupSpacing = 3;
 inline constexpr int ColumnSpacing = 2;
 inline constexpr int SeparatorWidth = 9;
 inline constexpr int LargeButtonPadding = 5;
+inline constexpr int LargeIconTop = 3;
 inline constexpr int LargeButtonMinWidth = 42;
 inline constexpr int SmallButtonPadding = 3;
 inline constexpr int SmallButtonTextGap = 4;

@@ -4,6 +4,7 @@
 #include "RibbonPaint.h"
 #include "RibbonTab.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 RibbonPanelPopup::RibbonPanelPopup(const RibbonColors& colors, QWidget* parent)
@@ -36,6 +37,22 @@ void RibbonPanelPopup::hideEvent(QHideEvent*)
     m_tab = nullptr;
     if (tab)
         emit closed(tab);
+}
+
+void RibbonPanelPopup::setOutsidePressFilter(std::function<bool(const QPoint&)> filter)
+{
+    m_outsidePressFilter = std::move(filter);
+}
+
+void RibbonPanelPopup::mousePressEvent(QMouseEvent* e)
+{
+    if (!rect().contains(e->position().toPoint()) && m_outsidePressFilter &&
+        m_outsidePressFilter(e->globalPosition().toPoint())) {
+        setAttribute(Qt::WA_NoMouseReplay);
+        hide();
+        return;
+    }
+    QWidget::mousePressEvent(e);
 }
 
 void RibbonPanelPopup::paintEvent(QPaintEvent*)

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 struct RibbonColors;
 class RibbonTab;
 
@@ -17,6 +19,9 @@ public:
 
     void showTab(RibbonTab* tab, const QRect& globalGeometry);
     RibbonTab* tab() const { return m_tab; }
+    // Asked about each press outside the pop-up, which closes it: answering true takes the
+    // press, so that it is not replayed to the widget under it.
+    void setOutsidePressFilter(std::function<bool(const QPoint& globalPos)> filter);
 
 Q_SIGNALS:
     // The pop-up closed; the tab is to be taken back.
@@ -26,8 +31,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     const RibbonColors& m_colors;
     QPointer<RibbonTab> m_tab;
+    std::function<bool(const QPoint&)> m_outsidePressFilter;
 };

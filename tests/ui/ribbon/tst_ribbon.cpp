@@ -141,11 +141,16 @@ private slots:
     void rightClickEverywhereOpensTheRibbonsMenu_data();
     void rightClickEverywhereOpensTheRibbonsMenu();
     void minimizedRibbonShowsTabInPopup();
+    void doubleClickOnTabMinimizesAndRestores();
     void quickAccessToolbarAddAndRemove();
 
     void keyTipsOpenTabThenTriggerCommand_data();
     void keyTipsOpenTabThenTriggerCommand();
     void keyTipsHideOnEscapeAndClick();
+    void escapeStepsBackOneLevel_data();
+    void escapeStepsBackOneLevel();
+    void keyTipsLeaveCaptionsReadable_data();
+    void keyTipsLeaveCaptionsReadable();
     void altLetterShortcutStillWorks_data();
     void altLetterShortcutStillWorks();
     void assignedKeyTipsAreUnique_data();
@@ -161,6 +166,8 @@ private slots:
 
     void applicationMenuTriggersAndCloses_data();
     void applicationMenuTriggersAndCloses();
+    void applicationMenuAnswersArrowsTabAndEnter_data();
+    void applicationMenuAnswersArrowsTabAndEnter();
 
     void colorSchemeFallsBackToBlue_data();
     void colorSchemeFallsBackToBlue();
@@ -556,6 +563,38 @@ void TestRibbon::minimizedRibbonShowsTabInPopup()
     QVERIFY(about->isVisible());
 }
 
+void TestRibbon::doubleClickOnTabMinimizesAndRestores()
+{
+    Fixture f;
+    Ribbon* ribbon = f.ribbon();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window.host));
+    const int fullHeight = ribbon->height();
+    auto* tabBar = ribbon->findChild<RibbonTabBar*>(QStringLiteral("ribbonTabBar"));
+    auto* popup = ribbon->findChild<QWidget*>(QStringLiteral("ribbonPanelPopup"));
+    QWindow* window = f.window.host.windowHandle();
+    const QPoint onHelp = tabBar->mapTo(&f.window.host, tabBar->tabRect(2).center());
+
+    // Through the window, as the platform delivers it: press, release, press, double click.
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onHelp);
+    QTRY_VERIFY(ribbon->isMinimized());
+    QCOMPARE(ribbon->currentTab(), 2);
+    QVERIFY(ribbon->height() < fullHeight);
+
+    // The first click of the second double click opens the pop-up, which takes the second.
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onHelp);
+    QTRY_VERIFY(!ribbon->isMinimized());
+    QCOMPARE(ribbon->height(), fullHeight);
+    QVERIFY(!popup->isVisible());
+    QTRY_VERIFY(f.button(f.commands.about)->isVisible());
+
+    // And round again.
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onHelp);
+    QTRY_VERIFY(ribbon->isMinimized());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onHelp);
+    QTRY_VERIFY(!ribbon->isMinimized());
+    QCOMPARE(f.runs.value(f.commands.about), 0);
+}
+
 void TestRibbon::quickAccessToolbarAddAndRemove()
 {
     Fixture f;
@@ -648,6 +687,135 @@ void TestRibbon::keyTipsHideOnEscapeAndClick()
     QTest::mouseClick(f.window.content, Qt::LeftButton);
     QVERIFY(!ribbon->keyTipsShown());
     QCOMPARE(f.runs.value(f.commands.add), 0);
+}
+
+void TestRibbon::escapeStepsBackOneLevel_data()
+{
+    QTest::addColumn<bool>("minimized");
+    QTest::newRow("full ribbon") << false;
+    QTest::newRow("minimised: the groups show in the pop-up") << true;
+}
+
+void TestRibbon::escapeStepsBackOneLevel()
+{
+    QFETCH(bool, minimized);
+    Fixture f;
+    Ribbon* ribbon = f.ribbon();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window.host));
+    ribbon->setMinimized(minimized);
+    auto* popup = ribbon->findChild<QWidget*>(QStringLiteral("ribbonPanelPopup"));
+    const QStringList tabTips{"A", "E", "H"};
+
+    QTest::keyClick(f.window.content, Qt::Key_Alt);
+    QCOMPARE(f.badgeTexts(), tabTips);
+    QTest::keyClick(f.window.content, Qt::Key_E);
+    QCOMPARE(ribbon->currentTab(), 2);
+    QVERIFY(!f.badgeTexts().contains(QStringLiteral("H")));
+    QCOMPARE(popup->isVisible(), minimized);
+    QWidget* keys = minimized ? popup : f.window.content;
+
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QVERIFY(ribbon->keyTipsShown());
+    QCOMPARE(f.badgeTexts(), tabTips);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(ribbon->currentTab(), 2);
+
+    // The tab tips work again after stepping back.
+    QTest::keyClick(f.window.content, Qt::Key_H);
+    QCOMPARE(ribbon->currentTab(), 0);
+    QTest::keyClick(minimized ? popup : f.window.content, Qt::Key_Escape);
+    QTest::keyClick(f.window.content, Qt::Key_Escape);
+    QVERIFY(!ribbon->keyTipsShown());
+    QVERIFY(f.badgeTexts().isEmpty());
+    QCOMPARE(f.runs.value(f.commands.about), 0);
+}
+
+void TestRibbon::keyTipsLeaveCaptionsReadable_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("width");
+    QTest::newRow("Home") << 0 << 711;
+    QTest::newRow("Appearance: large and small buttons") << 1 << 711;
+    QTest::newRow("Help") << 2 << 711;
+    QTest::newRow("Help, shrunk to small buttons and pictures") << 2 << 230;
+}
+
+void TestRibbon::keyTipsLeaveCaptionsReadable()
+{
+    QFETCH(int, tab);
+    QFETCH(int, width);
+    Fixture f(true);
+    Ribbon* ribbon = f.ribbon();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window.host));
+    f.window.host.resize(width, f.window.host.height());
+    QWidget* window = &f.window.host;
+    const auto badges = [window] {
+        QHash<QString, QRect> placed;
+        for (const auto* badge : window->findChildren<RibbonKeyTipBadge*>()) {
+            if (badge->isVisible())
+                placed.insert(badge->text(), badge->geometry());
+        }
+        return placed;
+    };
+
+    // The tabs' tips hang under the tab captions.
+    QTest::keyClick(f.window.content, Qt::Key_Alt);
+    auto* tabBar = ribbon->findChild<RibbonTabBar*>();
+    const QHash<QString, QRect> tabBadges = badges();
+    for (int i = 0; i < ribbon->tabs().size(); ++i) {
+        const QRect tabRect = tabBar->tabRect(i);
+        const QRect text =
+            QFontMetrics(tabBar->font())
+                .boundingRect(tabRect, Qt::AlignCenter, ribbon->tabs().at(i)->caption())
+                .translated(tabBar->mapTo(window, QPoint(0, 0)));
+        for (auto it = tabBadges.cbegin(); it != tabBadges.cend(); ++it)
+            QVERIFY2(!it.value().intersects(text), qPrintable(it.key() + " over a tab caption"));
+        if (tabBar->tabAt(tabRect.center()) != i)
+            continue; // under the help button: the window is too narrow to show it
+        const QRect badge = tabBadges.value(ribbon->tabs().at(i)->keyTip());
+        QVERIFY(badge.top() > text.bottom());
+        QVERIFY(std::abs(badge.center().x() - text.center().x()) <= 1);
+    }
+
+    typeKeyTip(f.window.content, ribbon->tabs().at(tab)->keyTip());
+    QCOMPARE(ribbon->currentTab(), tab);
+    const QHash<QString, QRect> placed = badges();
+    const QList<RibbonButton*> buttons = ribbon->tabs().at(tab)->buttons();
+    bool sawSmall = false;
+    for (RibbonButton* button : buttons) {
+        if (!button->isVisible())
+            continue;
+        const QRect box(button->mapTo(window, QPoint(0, 0)), button->size());
+        const QRect caption = button->captionRect().translated(box.topLeft());
+        // No badge over any caption.
+        for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+            QVERIFY2(!it.value().intersects(caption),
+                     qPrintable(it.key() + " over " + button->text()));
+        }
+        const QRect badge = placed.value(ribbon->keyTipOf(button->command()));
+        QVERIFY2(badge.isValid(), qPrintable(button->text()));
+        switch (button->buttonStyle()) {
+        case RibbonButtonStyle::Large:
+            // Below the caption, centred on the button, still touching it.
+            QVERIFY(badge.top() > caption.bottom());
+            QVERIFY(badge.top() <= box.bottom());
+            QVERIFY(std::abs(badge.center().x() - box.center().x()) <= 1);
+            break;
+        case RibbonButtonStyle::Small:
+            // Beside the caption, on the button's row.
+            sawSmall = true;
+            QVERIFY(badge.right() < caption.left());
+            QVERIFY(badge.top() >= box.top() && badge.bottom() <= box.bottom());
+            break;
+        case RibbonButtonStyle::IconOnly:
+            QVERIFY(box.contains(badge.center()));
+            break;
+        }
+    }
+    if (width < 711)
+        QCOMPARE(f.button(f.commands.mail)->buttonStyle(), RibbonButtonStyle::IconOnly);
+    else
+        QCOMPARE(sawSmall, tab != 0);
 }
 
 void TestRibbon::altLetterShortcutStillWorks_data()
@@ -926,6 +1094,74 @@ void TestRibbon::applicationMenuTriggersAndCloses()
 
     QCOMPARE(f.runs.value(target), enabled ? 1 : 0);
     QCOMPARE(menu->isVisible(), !enabled);
+}
+
+void TestRibbon::applicationMenuAnswersArrowsTabAndEnter_data()
+{
+    // The entries in keyboard order: "menuNew", "menuShow", "about" (large), then "exit"
+    // (bottom).
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("disabled");
+    QTest::addColumn<QString>("chosen"); // empty: nothing runs and the menu stays
+
+    QTest::newRow("Down reaches the first entry") << "Down Return"
+                                                  << ""
+                                                  << "menuNew";
+    QTest::newRow("Down twice") << "Down Down Enter"
+                                << ""
+                                << "menuShow";
+    QTest::newRow("Up reaches the last entry") << "Up Return"
+                                               << ""
+                                               << "exit";
+    QTest::newRow("Tab walks on to the bottom button") << "Tab Tab Tab Tab Return"
+                                                       << ""
+                                                       << "exit";
+    QTest::newRow("Down wraps round") << "Down Down Down Down Down Return"
+                                      << ""
+                                      << "menuNew";
+    QTest::newRow("Shift+Tab goes back") << "Down Down Backtab Space"
+                                         << ""
+                                         << "menuNew";
+    QTest::newRow("a disabled entry is passed over") << "Down Return"
+                                                     << "menuNew"
+                                                     << "menuShow";
+    QTest::newRow("Enter with nothing highlighted") << "Return"
+                                                    << ""
+                                                    << "";
+}
+
+void TestRibbon::applicationMenuAnswersArrowsTabAndEnter()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, disabled);
+    QFETCH(QString, chosen);
+    static const QHash<QString, Qt::Key> named{
+        {"Down", Qt::Key_Down},       {"Up", Qt::Key_Up},         {"Tab", Qt::Key_Tab},
+        {"Backtab", Qt::Key_Backtab}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
+        {"Space", Qt::Key_Space}};
+
+    Fixture f(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window.host));
+    if (!disabled.isEmpty())
+        f.ribbon()->findChild<RibbonCommand*>(disabled)->setEnabled(false);
+    RibbonApplicationMenu* menu = f.ribbon()->applicationMenu();
+    f.ribbon()->showApplicationMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!menu->currentCommand());
+    for (const QString& key : keys.split(u' '))
+        QTest::keyClick(menu, named.value(key));
+
+    for (const char* name : {"menuNew", "menuShow", "about", "exit"}) {
+        auto* command = f.ribbon()->findChild<RibbonCommand*>(QString::fromLatin1(name));
+        QCOMPARE(f.runs.value(command), chosen == QLatin1String(name) ? 1 : 0);
+    }
+    QCOMPARE(menu->isVisible(), chosen.isEmpty());
+    menu->hide();
+    // The next opening starts with nothing highlighted.
+    f.ribbon()->showApplicationMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!menu->currentCommand());
+    menu->hide();
 }
 
 void TestRibbon::colorSchemeFallsBackToBlue_data()
