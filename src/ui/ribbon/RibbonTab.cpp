@@ -3,6 +3,8 @@
 #include "RibbonGroup.h"
 #include "RibbonMetrics.h"
 
+#include <QEvent>
+
 using namespace RibbonMetrics;
 
 RibbonTab::RibbonTab(const QString& caption, const QString& keyTip, const RibbonColors& colors,
@@ -47,6 +49,14 @@ int RibbonTab::fullWidth() const
 void RibbonTab::resizeEvent(QResizeEvent*)
 {
     layoutGroups();
+}
+
+void RibbonTab::changeEvent(QEvent* e)
+{
+    // The groups' height follows the font; the groups may have been laid out before it came.
+    if (e->type() == QEvent::FontChange)
+        layoutGroups();
+    QWidget::changeEvent(e);
 }
 
 void RibbonTab::layoutGroups()

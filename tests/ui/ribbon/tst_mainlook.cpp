@@ -3,6 +3,7 @@
 #include "ui/MainFixture.h"
 
 #include "ui/ColorScheme.h"
+#include "ui/MainStatusBar.h"
 #include "ui/TAboutBox.h"
 
 #include "Ribbon.h"
