@@ -330,9 +330,11 @@ void TestKeyboard::ribbonCommandsAreNamedAndDescribed()
 
     for (RibbonCommand* command : commands) {
         const QString name = RibbonText::plain(command->text());
-        const QString description = !command->screenTip().description.isEmpty()
-                                        ? command->screenTip().description
-                                        : command->hint();
+        QString description = command->screenTip().description;
+        if (description.isEmpty())
+            description = command->description();
+        if (description.isEmpty())
+            description = command->hint();
         QVERIFY2(!name.isEmpty(), qPrintable(command->objectName()));
         // Every place that shows the command: its tab, the toolbar, the application menu.
         QList<QAbstractButton*> places = {ribbon->buttonFor(command),
