@@ -96,6 +96,10 @@ void TAboutBox::open(const QColor& dialogColor)
 {
     QPalette background = palette();
     background.setColor(QPalette::Window, dialogColor);
+    // The hovered link in a colour that reads on this ground: the desktop's link blue does
+    // not on a dark one.
+    background.setColor(QPalette::Link, dialogColor.lightness() < 128 ? QColor(0xff, 0xf2, 0xc0)
+                                                                      : QColor(0x0a, 0x24, 0x56));
     setPalette(background);
     setAutoFillBackground(true);
 
@@ -142,14 +146,11 @@ void TAboutBox::spSkinLinkLabel1Click()
 
 void TAboutBox::setLinkHovered(bool hovered)
 {
-    // The skin colours the link, hovered or not, so that it reads on each scheme's ground; a
-    // property selector is read again only when the label is polished again.
-    spSkinLinkLabel1->setProperty("hovered", hovered);
-    if (spSkinLinkLabel1->styleSheet().isEmpty())
-        spSkinLinkLabel1->setStyleSheet(QStringLiteral("text-decoration: underline;"));
-    spSkinLinkLabel1->style()->unpolish(spSkinLinkLabel1);
-    spSkinLinkLabel1->style()->polish(spSkinLinkLabel1);
-    spSkinLinkLabel1->update();
+    // The label's own sheet, because the skin's sheet would otherwise win over a palette colour.
+    QString sheet = QStringLiteral("text-decoration: underline;");
+    if (hovered)
+        sheet += QStringLiteral(" color: %1;").arg(palette().color(QPalette::Link).name());
+    spSkinLinkLabel1->setStyleSheet(sheet);
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
