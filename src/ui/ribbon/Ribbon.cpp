@@ -13,7 +13,9 @@
 #include "RibbonSystemButton.h"
 #include "RibbonTabBar.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -352,8 +354,22 @@ QMenu* Ribbon::contextMenuFor(RibbonCommand* command)
     minimize->setCheckable(true);
     minimize->setChecked(m_minimized);
     connect(minimize, &QAction::triggered, this, &Ribbon::setMinimized);
+    connect(menu, &QMenu::aboutToHide, this, &Ribbon::dropStaleHover);
     m_contextMenu = menu;
     return menu;
+}
+
+void Ribbon::dropStaleHover()
+{
+    // A pop-up menu takes the pointer without telling the button under it that the pointer
+    // left, so the button would stay lit after the menu closed somewhere else.
+    const QPoint pointer = QCursor::pos();
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->underMouse() && !button->rect().contains(button->mapFromGlobal(pointer))) {
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            button->update();
+        }
+    }
 }
 
 void Ribbon::contextMenuEvent(QContextMenuEvent* e)

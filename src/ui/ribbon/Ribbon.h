@@ -136,6 +136,7 @@ private:
     void onTabClicked(int index);
     void popupContextMenu(RibbonCommand* command, const QPoint& globalPos);
     bool restoreOnSecondClick(const QPoint& globalPos);
+    void dropStaleHover();
 
     RibbonColors m_colors;
     QList<RibbonTab*> m_tabs;

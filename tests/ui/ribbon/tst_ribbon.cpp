@@ -143,6 +143,8 @@ private slots:
     void minimizedRibbonShowsTabInPopup();
     void doubleClickOnTabMinimizesAndRestores();
     void quickAccessToolbarAddAndRemove();
+    void highlightEndsWhenTheContextMenuCloses_data();
+    void highlightEndsWhenTheContextMenuCloses();
 
     void keyTipsOpenTabThenTriggerCommand_data();
     void keyTipsOpenTabThenTriggerCommand();
@@ -621,6 +623,51 @@ void TestRibbon::quickAccessToolbarAddAndRemove()
 
     ribbon->removeFromQuickAccessToolbar(f.commands.about);
     QVERIFY(ribbon->quickAccessToolbarCommands().isEmpty());
+}
+
+void TestRibbon::highlightEndsWhenTheContextMenuCloses_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("added to the toolbar") << AddToToolbar;
+    QTest::newRow("toolbar moved below") << ShowBelow;
+}
+
+void TestRibbon::highlightEndsWhenTheContextMenuCloses()
+{
+    QFETCH(QString, entry);
+    Fixture f;
+    Ribbon* ribbon = f.ribbon();
+    QWidget* host = &f.window.host;
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    RibbonButton* button = f.button(f.commands.remove);
+    const QPoint centre = button->rect().center();
+    const QImage plain = button->grab().toImage();
+
+    // The pointer rests on the button, which lights up.
+    QCursor::setPos(button->mapToGlobal(centre));
+    QTest::mouseMove(host->windowHandle(), button->mapTo(host, centre));
+    QTRY_VERIFY(button->underMouse());
+    QVERIFY(button->grab().toImage() != plain);
+
+    // A right-click opens the menu; the pointer goes on to the entry and chooses it.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, centre, button->mapToGlobal(centre));
+    QApplication::sendEvent(button, &click);
+    auto* menu = ribbon->findChild<QMenu*>(QStringLiteral("ribbonContextMenu"));
+    QTRY_VERIFY(menu && menu->isVisible());
+    QAction* action = actionNamed(menu, entry);
+    const QPoint onEntry = menu->actionGeometry(action).center();
+    QCursor::setPos(menu->mapToGlobal(onEntry));
+    // Under X11 the menu's pointer grab keeps the button from hearing that the pointer left;
+    // the offscreen platform tells it, so put back what X11 leaves.
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, onEntry);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(ribbon->quickAccessToolbarCommands().contains(f.commands.remove) ||
+            ribbon->quickAccessToolbarPosition() == QuickAccessToolbarPosition::BelowRibbon);
+
+    // The button is no longer under the pointer and shows so.
+    QTRY_VERIFY(!button->underMouse());
+    QTRY_COMPARE(button->grab().toImage(), plain);
 }
 
 void TestRibbon::keyTipsOpenTabThenTriggerCommand_data()
