@@ -10,7 +10,7 @@
 // window is never painted and the program stops answering.
 //
 // So while a frameless ribbon window exists, an application-modal window is shown without an
-// owner window: it is then transient for the program's window group, which every manager keeps
+// owner window: Qt then makes it transient for the program's window group, which managers keep
 // above the program's windows, and the loop has nothing to start from. The owner was only a
 // stacking hint; the window stays modal to the whole program either way.
 class RibbonModalOwner : public QObject
