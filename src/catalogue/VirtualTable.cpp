@@ -17,11 +17,6 @@ VirtualTable::VirtualTable(const QCollator& collator, QObject* parent)
     , m_collator(collator)
 {
     setObjectName(QStringLiteral("VirtualTable1"));
-    // Labels such as "10.1" and "8.5" are compared as text, "a" and "A" are different labels,
-    // and a hyphen or an apostrophe is an ordinary character of a label.
-    m_collator.setCaseSensitivity(Qt::CaseSensitive);
-    m_collator.setIgnorePunctuation(false);
-    m_collator.setNumericMode(false);
 }
 
 int VirtualTable::rowCount(const QModelIndex& parent) const
@@ -226,7 +221,7 @@ std::vector<VirtualTable::Row> VirtualTable::orderedRows(std::vector<Link> links
 {
     constexpr std::size_t NoLabel = std::size_t(-1);
     QHash<QString, std::size_t> labelNumbers;
-    std::vector<QCollatorSortKey> labelKeys;
+    std::vector<LabelSortKey> labelKeys;
     std::vector<std::size_t> labelOf(links.size(), NoLabel);
     for (std::size_t i = 0; i < links.size(); ++i) {
         const std::optional<QString>& label = links[i].value(Link::Versiunea);
@@ -272,11 +267,11 @@ std::vector<VirtualTable::Row> VirtualTable::orderedRows(std::vector<Link> links
 
 VirtualTable::Row VirtualTable::makeRow(Link link) const
 {
-    std::optional<QCollatorSortKey> key = sortKey(link);
+    std::optional<LabelSortKey> key = sortKey(link);
     return Row{std::move(link), std::move(key)};
 }
 
-std::optional<QCollatorSortKey> VirtualTable::sortKey(const Link& link) const
+std::optional<LabelSortKey> VirtualTable::sortKey(const Link& link) const
 {
     const std::optional<QString>& label = link.value(Link::Versiunea);
     if (!label)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "catalogue/FieldValue.h"
+#include "catalogue/LabelCollator.h"
 #include "catalogue/Link.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>
-#include <QCollatorSortKey>
 
 #include <optional>
 #include <vector>
@@ -91,13 +91,13 @@ private:
         Link link;
         // Absent for an absent label; computed once per label change so that sorting and
         // placing a link never run the collator on a comparison.
-        std::optional<QCollatorSortKey> key;
+        std::optional<LabelSortKey> key;
     };
 
     Row makeRow(Link link) const;
     // The links as rows in catalogue order, equal labels in their given order.
     std::vector<Row> orderedRows(std::vector<Link> links) const;
-    std::optional<QCollatorSortKey> sortKey(const Link& link) const;
+    std::optional<LabelSortKey> sortKey(const Link& link) const;
     static bool lessThan(const Row& left, const Row& right);
     // First row after every row that sorts before or equal to the given one, among [first, last).
     int upperBound(const Row& row, int first, int last) const;
@@ -108,7 +108,7 @@ private:
     [[noreturn]] void throwEmptyCatalogue() const;
     Link::Field fieldOrThrow(QStringView name) const;
 
-    QCollator m_collator;
+    LabelCollator m_collator;
     std::vector<Row> m_rows;
     int m_current = -1;
     State m_state = State::Idle;

@@ -1,5 +1,9 @@
 #include "TextCodec8.h"
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
 
 // Length in UTF-16 units of the character that starts at i.
@@ -9,8 +13,6 @@ qsizetype characterLength(QStringView text, qsizetype i)
         return 2;
     return 1;
 }
-
-#ifndef Q_OS_WIN
 
 // A byte that is not part of a valid UTF-8 sequence is carried as U+DC00 + byte. Such a lone
 // surrogate never comes out of valid UTF-8, so the encoder can tell it apart and write the byte.
@@ -120,6 +122,14 @@ QByteArray encodeUtf8Escaped(QStringView text)
     return bytes;
 }
 
+#ifdef Q_OS_WIN
+// Windows can be set to use UTF-8 as its ANSI code page; its own conversion would then replace
+// invalid bytes, so the escaping codec serves there as well.
+bool ansiCodePageIsUtf8()
+{
+    static const bool utf8 = GetACP() == CP_UTF8;
+    return utf8;
+}
 #endif
 
 } // namespace
@@ -127,20 +137,21 @@ QByteArray encodeUtf8Escaped(QStringView text)
 QString decode8(QByteArrayView bytes)
 {
 #ifdef Q_OS_WIN
-    // The ANSI code pages give every byte a character, and WideCharToMultiByte maps it back.
-    return QString::fromLocal8Bit(bytes);
-#else
-    return decodeUtf8Escaped(bytes);
+    // The single-byte ANSI code pages give every byte a character, and WideCharToMultiByte
+    // maps it back.
+    if (!ansiCodePageIsUtf8())
+        return QString::fromLocal8Bit(bytes);
 #endif
+    return decodeUtf8Escaped(bytes);
 }
 
 QByteArray encode8(QStringView text)
 {
 #ifdef Q_OS_WIN
-    return text.toLocal8Bit();
-#else
-    return encodeUtf8Escaped(text);
+    if (!ansiCodePageIsUtf8())
+        return text.toLocal8Bit();
 #endif
+    return encodeUtf8Escaped(text);
 }
 
 qsizetype characterCount(QStringView text)

@@ -1,4 +1,5 @@
 #include "CatalogueTestHelpers.h"
+#include "LocalText.h"
 
 #include "catalogue/ListFile.h"
 #include "catalogue/VirtualTable.h"
@@ -135,10 +136,12 @@ void TestListFile::readAndWrite_data()
     QTest::newRow("tabs and blanks are ordinary")
         << QByteArray("\tn ; 1 ;c\t;x;e;") << QStringList{fields("\tn ", " 1 ", "c\t", "x", "e")}
         << QByteArray("\tn ; 1 ;c\t;x;e;\r\n");
+    // The mark reads as U+FEFF where the system's text is UTF-8 and as three letters through an
+    // ANSI code page; either way its bytes are written back.
     QTest::newRow("byte-order mark stays in the first name")
         << QByteArray("\xEF\xBB\xBF"
                       "Firma;1;c;x;e;\r\nAlta;2;c;x;e;\r\n")
-        << QStringList{fields(QStringLiteral("\uFEFFFirma"), "1", "c", "x", "e"),
+        << QStringList{fields(decode8("\xEF\xBB\xBF") + QStringLiteral("Firma"), "1", "c", "x", "e"),
                        fields("Alta", "2", "c", "x", "e")}
         << QByteArray("\xEF\xBB\xBF"
                       "Firma;1;c;x;e;\r\nAlta;2;c;x;e;\r\n");
@@ -151,6 +154,13 @@ void TestListFile::readAndWrite_data()
         << QStringList{fields(decode8("Bac\xE3u"), "8.5", decode8("C:\\D\xE2te"), decode8("x\xFF"),
                               decode8("\xC3"))}
         << QByteArray("Bac\xE3u;8.5;C:\\D\xE2te;x\xFF;\xC3;\r\n");
+    // "ş" and "ţ" in code page 1250; stray bytes where the system's text is UTF-8.
+    QTest::newRow("code page letters survive")
+        << QByteArray("Bra\xBAov;8.5;C:\\Pia\xFE"
+                      "a;x;e;\r\n")
+        << QStringList{fields(decode8("Bra\xBAov"), "8.5", decode8("C:\\Pia\xFE" "a"), "x", "e")}
+        << QByteArray("Bra\xBAov;8.5;C:\\Pia\xFE"
+                      "a;x;e;\r\n");
     QTest::newRow("labels compare as text")
         << QByteArray("x;9.0;c;x;e;\r\ny;10.1;c;x;e;\r\nz;8.5;c;x;e;\r\n")
         << QStringList{fields("x", "9.0", "c", "x", "e"), fields("y", "10.1", "c", "x", "e"),
@@ -223,7 +233,9 @@ void TestListFile::readFindsFileWhateverItsCase()
         QCOMPARE(table.recordCount(), 0);
         return;
     }
-    QCOMPARE(QFileInfo(findListFile(path)).fileName(), found);
+    // Where one file answers to every spelling, the file read is the one that is there.
+    if (LocalText::namesDifferByCase(folder.path()))
+        QCOMPARE(QFileInfo(findListFile(path)).fileName(), found);
     readListFile(path, table);
     QCOMPARE(describe(table), QStringList{fields(found, "1", "c", "x", "e")});
 }
@@ -323,7 +335,19 @@ void TestListFile::writtenFileIsReadAtNextStart()
     VirtualTable nextStart(englishCollator());
     readListFile(folder.filePath("setup.dat"), nextStart);
     QCOMPARE(describe(nextStart), describe(table));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+    const QStringList leftHere = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (LocalText::namesDifferByCase(folder.path())) {
+        QCOMPARE(leftHere, left);
+    } else {
+        // One file answers to every spelling; which spelling it keeps is the file system's.
+        const auto folded = [](QStringList names) {
+            for (QString& name : names)
+                name = name.toLower();
+            names.removeDuplicates();
+            return names;
+        };
+        QCOMPARE(folded(leftHere), folded(left));
+    }
 }
 
 void TestListFile::failedWriteKeepsOldFile_data()

@@ -4,6 +4,10 @@
 
 #include <array>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
 
 // decode8() leaves a surrogate unpaired only to carry a byte that is not valid UTF-8.
@@ -55,7 +59,8 @@ private slots:
 void TestTextCodec8::initTestCase()
 {
 #ifdef Q_OS_WIN
-    QSKIP("Windows uses the ANSI code page; these cases describe the UTF-8 codec");
+    if (GetACP() != CP_UTF8)
+        QSKIP("the ANSI code page is not UTF-8; these cases describe the UTF-8 codec");
 #endif
 }
 

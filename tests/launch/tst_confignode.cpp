@@ -1,3 +1,5 @@
+#include "LocalText.h"
+
 #include "core/Errors.h"
 #include "launch/ConfigNode.h"
 
@@ -42,8 +44,12 @@ void TestConfigNode::valueHoldsAtMost127Bytes_data()
     QTest::newRow("empty") << QString() << true;
     QTest::newRow("127") << QString(127, u'a') << true;
     QTest::newRow("128") << QString(128, u'a') << false;
-    QTest::newRow("126 and a two-byte letter") << QString(126, u'a') + u'\u021B' << false;
-    QTest::newRow("125 and a two-byte letter") << QString(125, u'a') + u'\u021B' << true;
+    // The letter takes two bytes in UTF-8 and one in an ANSI code page.
+    const QString letter = LocalText::letterT();
+    const qsizetype letterBytes = LocalText::byteLength(letter);
+    QTest::newRow("letter past 127 bytes") << QString(128 - letterBytes, u'a') + letter << false;
+    QTest::newRow("letter ending at 127 bytes")
+        << QString(127 - letterBytes, u'a') + letter << true;
 }
 
 void TestConfigNode::valueHoldsAtMost127Bytes()

@@ -1,3 +1,5 @@
+#include "LocalText.h"
+
 #include "core/Errors.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/EngineConfig.h"
@@ -268,7 +270,8 @@ void TestEmbeddedEngine::modifiedRecordReachesTheFileAtOnce()
     const DatabaseEngine::Handle list = openAtNetDir(engine, node);
     QVERIFY(list != DatabaseEngine::NoHandle);
 
-    const QString netDir = QStringLiteral("\\\\server\\net dir\\\u0219\\");
+    const QString netDir =
+        QStringLiteral("\\\\server\\net dir\\") + LocalText::letterS() + QStringLiteral("\\");
     node.setValue(netDir);
     QCOMPARE(engine.DbiModifyRecord(list, node, true), DatabaseEngine::Ok);
     // Before DbiExit, and with the list never closed.

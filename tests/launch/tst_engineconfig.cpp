@@ -1,3 +1,5 @@
+#include "LocalText.h"
+
 #include "core/Errors.h"
 #include "launch/EngineConfig.h"
 
@@ -31,9 +33,11 @@ void TestEngineConfig::valuesComeBackExactly_data()
     QTest::newRow("empty") << QStringLiteral("NET DIR") << QString();
     QTest::newRow("equals and hash") << QStringLiteral("X") << QStringLiteral("=a=#b;[c]");
     QTest::newRow("blanks kept") << QStringLiteral(" SPACED NAME ") << QStringLiteral("  v  ");
-    QTest::newRow("diacritics") << QStringLiteral("DIR") << QStringLiteral("D:\\\u0219coal\u0103");
-    // A byte that is not valid in the system's encoding, as an old list file may carry.
-    QTest::newRow("stray byte") << QStringLiteral("DIR") << QStringLiteral("D:\\x") + QChar(0xDC80);
+    QTest::newRow("diacritics") << QStringLiteral("DIR")
+                                << QStringLiteral("D:\\") + LocalText::letterS() + QStringLiteral("coal\u0103");
+    // A byte that is not valid in the system's encoding, as an old list file may carry: not UTF-8,
+    // and not a character of code page 1250 either.
+    QTest::newRow("stray byte") << QStringLiteral("DIR") << decode8("D:\\x\x81");
     QTest::newRow("bracket inside name") << QStringLiteral("A[1]") << QStringLiteral("]");
 }
 

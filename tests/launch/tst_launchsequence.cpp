@@ -1,3 +1,4 @@
+#include "LocalText.h"
 #include "RecordingView.h"
 #include "RefusingEngine.h"
 
@@ -321,9 +322,13 @@ void TestLaunchSequence::refusesNetDirTheEngineCannotHold_data()
     QTest::newRow("127 characters") << QString(127, u'n') << true;
     QTest::newRow("128 characters") << QString(128, u'n') << false;
     QTest::newRow("1000 characters") << QString(1000, u'n') << false;
-    // The engine keeps 8-bit text: a letter with a diacritic takes two of the 127 places.
-    QTest::newRow("127 bytes with a diacritic") << QString(125, u'n') + u'\u0103' << true;
-    QTest::newRow("128 bytes with a diacritic") << QString(126, u'n') + u'\u0103' << false;
+    // The engine keeps 8-bit text: a letter with a diacritic takes two of the 127 places in
+    // UTF-8, one in an ANSI code page.
+    const QString letter = QStringLiteral("\u0103");
+    const qsizetype letterBytes = LocalText::byteLength(letter);
+    QTest::newRow("127 bytes with a diacritic") << QString(127 - letterBytes, u'n') + letter << true;
+    QTest::newRow("128 bytes with a diacritic")
+        << QString(128 - letterBytes, u'n') + letter << false;
 }
 
 void TestLaunchSequence::refusesNetDirTheEngineCannotHold()
@@ -473,8 +478,10 @@ void TestLaunchSequence::netDirMatchesOnlyAsciiCase()
     QFETCH(QString, name);
     QFETCH(bool, matches);
 
+    if (!LocalText::holds(name))
+        QSKIP("the system's code page has no such letter, so no file can hold this name");
     Fixture f;
-    f.writeConfig("[\\DRIVERS\\PARADOX\\INIT]\nTYPE=FILE\n" + name.toUtf8() +
+    f.writeConfig("[\\DRIVERS\\PARADOX\\INIT]\nTYPE=FILE\n" + encode8(name) +
                   "=old\nLEVEL=4\nNET DIRS=other\n");
     QVERIFY(LaunchSequence::setNetDir(f.spy, QStringLiteral("D:\\Net")));
 

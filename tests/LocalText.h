@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/TextCodec8.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+// Fixtures that must survive the system's 8-bit text. Where that text is UTF-8, the Romanian
+// letters with comma below take two bytes each; the ANSI code pages of Windows hold no comma
+// letters, so there the letters are the bytes 0xBA and 0xFE ("ş" and "ţ" in code page 1250),
+// one byte each.
+namespace LocalText {
+
+inline QString letterS()
+{
+#ifdef Q_OS_WIN
+    return decode8("\xBA");
+#else
+    return QStringLiteral("\u0219");
+#endif
+}
+
+inline QString letterT()
+{
+#ifdef Q_OS_WIN
+    return decode8("\xFE");
+#else
+    return QStringLiteral("\u021B");
+#endif
+}
+
+// Bytes the letter takes in the system's 8-bit text.
+inline qsizetype byteLength(const QString& text)
+{
+    return encode8(text).size();
+}
+
+// True when the system's 8-bit text carries the text unchanged.
+inline bool holds(const QString& text)
+{
+    return decode8(encode8(text)) == text;
+}
+
+// True when the folder's file system tells "a" and "A" apart.
+inline bool namesDifferByCase(const QString& folder)
+{
+    const QString probe = QDir(folder).filePath(QStringLiteral("case-probe"));
+    QFile file(probe);
+    if (!file.open(QIODevice::WriteOnly))
+        return true;
+    file.close();
+    const bool differ = !QFile::exists(QDir(folder).filePath(QStringLiteral("CASE-PROBE")));
+    QFile::remove(probe);
+    return differ;
+}
+
+} // namespace LocalText
