@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program and its tests with mingw-w64 against the SDK that
+# scripts/windows-sdk.sh made, then lays out the program folder and zips it:
+#
+#   build-win64/                    the build (Startora.exe, tst_*.exe)
+#   dist/Startora-win64/            Startora.exe, the Qt, curl and mingw runtime DLLs it
+#                                   imports, platforms/qwindows.dll; nothing else
+#   dist/Startora-win64.zip
+#
+# The DLLs are found by reading the import tables (objdump -p), so the folder holds exactly what
+# the program loads. Extra CMake options may follow.
+#
+# Environment: STARTORA_WIN64_SDK (the SDK's cache folder), STARTORA_WIN64_BUILD_DIR,
+# STARTORA_WIN64_JOBS (build jobs, default: the number of cores).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+sdk="${STARTORA_WIN64_SDK:-$HOME/.cache/startora/win64-sdk}"
+prefix="$sdk/qt6-mingw"
+build="${STARTORA_WIN64_BUILD_DIR:-$root/build-win64}"
+jobs="${STARTORA_WIN64_JOBS:-$(nproc)}"
+dist="$root/dist"
+folder="$dist/Startora-win64"
+mingw=x86_64-w64-mingw32
+
+say() { printf '[build-windows] %s\n' "$*"; }
+
+if [[ ! -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" || ! -f "$prefix/include/httplib.h" ]]; then
+    echo "build-windows.sh: no Windows SDK in $sdk; run scripts/windows-sdk.sh first" >&2
+    exit 1
+fi
+
+start=$SECONDS
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+say "configuring $build"
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_BUILD_TYPE=Release -DSTARTORA_BUILD_BENCH=OFF \
+    "${launcher[@]}" "$@" >"$build.configure.log" 2>&1 || {
+    cat "$build.configure.log" >&2
+    exit 1
+}
+say "building Startora.exe and the test programs"
+cmake --build "$build" -j "$jobs"
+took=$((SECONDS - start))
+say "built in $((took / 60)) min $((took % 60)) s"
+
+# Where the DLLs a program imports come from; anything found nowhere here is part of Windows.
+search=(
+    "$prefix/bin"
+    "$(dirname "$("$mingw-g++-posix" -print-libgcc-file-name)")"
+    "/usr/$mingw/lib"
+)
+
+find_dll() {
+    local name="$1" dir found
+    for dir in "${search[@]}"; do
+        found="$(find "$dir" -maxdepth 1 -iname "$name" -print -quit 2>/dev/null)"
+        if [[ -n "$found" ]]; then
+            printf '%s\n' "$found"
+            return 0
+        fi
+    done
+    return 1
+}
+
+imports() {
+    "$mingw-objdump" -p "$1" | awk '/DLL Name:/ { print $3 }'
+}
+
+# Copies the DLLs that the given files import, and those that those import, into the folder.
+copy_imports() {
+    local queue=("$@") file name dll
+    local -A seen=()
+    while ((${#queue[@]})); do
+        file="${queue[0]}"
+        queue=("${queue[@]:1}")
+        while read -r name; do
+            [[ -n "$name" ]] || continue
+            local key="${name,,}"
+            [[ -z "${seen[$key]:-}" ]] || continue
+            seen[$key]=1
+            if dll="$(find_dll "$name")"; then
+                cp "$dll" "$folder/"
+                queue+=("$folder/$(basename "$dll")")
+            fi
+        done < <(imports "$file")
+    done
+}
+
+say "laying out $folder"
+rm -rf "$folder" "$dist/Startora-win64.zip"
+mkdir -p "$folder/platforms"
+cp "$build/Startora.exe" "$folder/"
+cp "$prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
+copy_imports "$folder/Startora.exe" "$folder/platforms/qwindows.dll"
+"$mingw-strip" --strip-unneeded "$folder/Startora.exe"
+
+(cd "$dist" && zip -q -r -X Startora-win64.zip Startora-win64)
+say "dist/Startora-win64.zip:"
+(cd "$folder" && find . -type f -printf '%P\t%s\n' | sort | awk -F'\t' '{ printf "    %-28s %9d bytes\n", $1, $2 }')
+say "zip: $(stat -c %s "$dist/Startora-win64.zip") bytes; done in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
