@@ -11,7 +11,8 @@
 # the program loads. Extra CMake options may follow.
 #
 # Environment: STARTORA_WIN64_SDK (the SDK's cache folder), STARTORA_WIN64_BUILD_DIR,
-# STARTORA_WIN64_JOBS (build jobs, default: the number of cores).
+# STARTORA_WIN64_JOBS (build jobs, default: the number of cores), STARTORA_HOST_RENDERER (a
+# render_pictures built natively; by default one is built in <build dir>-host).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,13 +36,29 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+
+# The pictures are drawn from SVG at build time by a program that runs here, built with the
+# machine's own Qt Svg (the Windows SDK has none).
+renderer="${STARTORA_HOST_RENDERER:-}"
+if [[ -z "$renderer" ]]; then
+    host="$build-host"
+    say "building the picture renderer for this machine in $host"
+    cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DSTARTORA_BUILD_TESTS=OFF -DSTARTORA_BUILD_BENCH=OFF "${launcher[@]}" \
+        >"$host.configure.log" 2>&1 || {
+        cat "$host.configure.log" >&2
+        exit 1
+    }
+    cmake --build "$host" -j "$jobs" --target render_pictures
+    renderer="$host/tools/render_pictures"
+fi
 say "configuring $build"
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_BUILD_TYPE=Release -DSTARTORA_BUILD_BENCH=OFF \
-    "${launcher[@]}" "$@" >"$build.configure.log" 2>&1 || {
+    -DSTARTORA_HOST_RENDERER="$renderer" "${launcher[@]}" "$@" >"$build.configure.log" 2>&1 || {
     cat "$build.configure.log" >&2
     exit 1
 }
