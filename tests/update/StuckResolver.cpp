@@ -1,5 +1,23 @@
 #include "StuckResolver.h"
 
+#ifdef _WIN32
+
+// A Windows program cannot put its own getaddrinfo() in front of the system's: nothing hangs,
+// and the tests that need a hanging lookup skip themselves there.
+namespace StuckResolver {
+int started()
+{
+    return 0;
+}
+int hanging()
+{
+    return 0;
+}
+void release() {}
+} // namespace StuckResolver
+
+#else
+
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -68,3 +86,5 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
     static const auto real = reinterpret_cast<GetAddrInfo>(dlsym(RTLD_NEXT, "getaddrinfo"));
     return real ? real(node, service, hints, result) : EAI_SYSTEM;
 }
+
+#endif

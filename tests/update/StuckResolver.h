@@ -5,7 +5,8 @@
 //
 // Linking StuckResolver.cpp into a test puts its getaddrinfo() in front of the C
 // library's: names under StuckResolver::Domain block until release() (or a
-// generous safety limit), every other name is passed to the real resolver.
+// generous safety limit), every other name is passed to the real resolver. Not on
+// Windows, where nothing hangs and started() stays 0.
 namespace StuckResolver {
 
 inline constexpr const char* Domain = ".stuck.test";

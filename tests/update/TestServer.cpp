@@ -2,10 +2,15 @@
 
 #include <httplib.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 
@@ -141,9 +146,20 @@ int TestServer::waiting() const
 }
 
 namespace {
+// Winsock's sockets are handles closed with closesocket(); the small values it hands out fit an
+// int, and INVALID_SOCKET becomes -1.
+void closeSocket(int fd)
+{
+#ifdef _WIN32
+    ::closesocket(SOCKET(fd));
+#else
+    ::close(fd);
+#endif
+}
+
 int boundSocket(int& port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = int(::socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -152,7 +168,7 @@ int boundSocket(int& port)
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (fd >= 0)
-            ::close(fd);
+            closeSocket(fd);
         port = -1;
         return -1;
     }
@@ -171,7 +187,7 @@ SilentServer::SilentServer()
 SilentServer::~SilentServer()
 {
     if (m_socket >= 0)
-        ::close(m_socket);
+        closeSocket(m_socket);
 }
 
 QString SilentServer::baseUrl() const
@@ -184,6 +200,6 @@ int closedPort()
     int port = -1;
     const int fd = boundSocket(port);
     if (fd >= 0)
-        ::close(fd);
+        closeSocket(fd);
     return port;
 }

@@ -400,6 +400,10 @@ void TestDownloadToFile::stuckNameLookup_data()
 // the fetch's own limit, and must not hold up an abort.
 void TestDownloadToFile::stuckNameLookup()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a hanging lookup needs our own getaddrinfo() in front of the system's, which Windows "
+          "programs cannot have");
+#endif
     QFETCH(bool, abortIt);
     const QString target = m_dir.filePath(QStringLiteral("target.txt"));
     writeFile(target, "older");
