@@ -17,12 +17,15 @@ void GridFilterProxy::setColumnFilter(int column, const QString& value)
 {
     m_filters.insert(column, value);
     invalidateRowsFilter();
+    Q_EMIT filtersChanged();
 }
 
 void GridFilterProxy::clearColumnFilter(int column)
 {
-    if (m_filters.remove(column))
+    if (m_filters.remove(column)) {
         invalidateRowsFilter();
+        Q_EMIT filtersChanged();
+    }
 }
 
 void GridFilterProxy::clearFilters()
@@ -30,6 +33,7 @@ void GridFilterProxy::clearFilters()
     if (!m_filters.isEmpty()) {
         m_filters.clear();
         invalidateRowsFilter();
+        Q_EMIT filtersChanged();
     }
 }
 

@@ -29,6 +29,10 @@ public:
     // The distinct texts of a column in the catalogue, for the drop-down.
     QStringList distinctValues(int column) const;
 
+Q_SIGNALS:
+    // A column's filter was set or cleared.
+    void filtersChanged();
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

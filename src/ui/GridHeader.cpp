@@ -5,9 +5,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 
 namespace {
-constexpr int ButtonWidth = 14;
+// The drop-down button: its width, and its distance from the section's edges.
+constexpr int ButtonWidth = 15;
+constexpr int ButtonRightMargin = 2;
+constexpr int ButtonVerticalMargin = 3;
 } // namespace
 
 GridHeader::GridHeader(GridFilterProxy* proxy, QWidget* parent)
@@ -17,41 +21,110 @@ GridHeader::GridHeader(GridFilterProxy* proxy, QWidget* parent)
     setSectionsClickable(true);
     setSectionsMovable(true);
     setHighlightSections(false);
+    setMouseTracking(true);
+    connect(m_proxy, &GridFilterProxy::filtersChanged, viewport(),
+            [this] { viewport()->update(); });
 }
 
 bool GridHeader::hasFilterButton(int logicalIndex) const
 {
     // The picture column has no text to filter by.
-    return logicalIndex > 0;
+    return logicalIndex > 0 && logicalIndex < count();
+}
+
+QRect GridHeader::buttonRectIn(const QRect& section) const
+{
+    const int width = std::min(ButtonWidth, section.width() - 2 * ButtonRightMargin);
+    if (width <= 0)
+        return {};
+    return QRect(section.right() - ButtonRightMargin - width + 1,
+                 section.top() + ButtonVerticalMargin, width,
+                 section.height() - 2 * ButtonVerticalMargin);
 }
 
 QRect GridHeader::filterButtonRect(int logicalIndex) const
 {
-    if (!hasFilterButton(logicalIndex))
+    if (!hasFilterButton(logicalIndex) || isSectionHidden(logicalIndex))
         return {};
-    const int left = sectionViewportPosition(logicalIndex);
-    const int width = sectionSize(logicalIndex);
-    return QRect(left + width - ButtonWidth - 2, 2, ButtonWidth, height() - 4);
+    return buttonRectIn(QRect(sectionViewportPosition(logicalIndex), 0,
+                              sectionSize(logicalIndex), viewport()->height()));
+}
+
+int GridHeader::buttonAt(const QPoint& position) const
+{
+    const int logical = logicalIndexAt(position);
+    return logical >= 0 && filterButtonRect(logical).contains(position) ? logical : -1;
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!hasFilterButton(logicalIndex))
+    const QRect button = hasFilterButton(logicalIndex) ? buttonRectIn(rect) : QRect();
+    if (button.isEmpty()) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
+    }
+    // The section's ground spans the whole width; its caption and sort arrow keep to the left of
+    // the button, so that neither runs under it.
+    QStyleOptionHeader option;
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
     painter->save();
-    const QRect button(rect.right() - ButtonWidth - 1, rect.top() + 2, ButtonWidth,
-                       rect.height() - 4);
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    painter->restore();
+    painter->save();
+    QHeaderView::paintSection(painter, rect.adjusted(0, 0, -(rect.right() - button.left() + 1), 0),
+                              logicalIndex);
+    painter->restore();
+    paintButton(painter, button, logicalIndex);
+}
+
+void GridHeader::paintButton(QPainter* painter, const QRect& button, int logicalIndex) const
+{
     const bool active = m_proxy->hasColumnFilter(logicalIndex);
-    const QColor arrow = active ? QColor(0, 90, 200) : palette().color(QPalette::ButtonText);
+    const bool hot = m_hotButton == logicalIndex || m_pressedButton == logicalIndex;
+    const QPalette& colours = palette();
+    QColor face = colours.color(QPalette::Button);
+    QColor frame = colours.color(QPalette::Mid);
+    QColor glyph = colours.color(QPalette::ButtonText);
+    if (active) {
+        face = colours.color(QPalette::Highlight);
+        frame = face.darker(140);
+        glyph = colours.color(QPalette::HighlightedText);
+    } else if (hot) {
+        face = face.lighter(112);
+        frame = colours.color(QPalette::Dark);
+    }
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(frame);
+    painter->setBrush(face);
+    painter->drawRect(button.adjusted(0, 0, -1, -1));
+
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(arrow);
+    painter->setBrush(glyph);
     const QPointF c = QRectF(button).center();
-    const QPolygonF triangle{
-        {c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
-    painter->drawPolygon(triangle);
+    if (active) {
+        // A funnel: the column hides the rows that do not match.
+        const QPolygonF funnel{{c.x() - 4.0, c.y() - 3.5}, {c.x() + 4.0, c.y() - 3.5},
+                               {c.x() + 1.0, c.y() + 0.0}, {c.x() + 1.0, c.y() + 4.0},
+                               {c.x() - 1.0, c.y() + 3.0}, {c.x() - 1.0, c.y() + 0.0}};
+        painter->drawPolygon(funnel);
+    } else {
+        const QPolygonF arrow{
+            {c.x() - 3.5, c.y() - 1.5}, {c.x() + 3.5, c.y() - 1.5}, {c.x(), c.y() + 2.5}};
+        painter->drawPolygon(arrow);
+    }
     painter->restore();
+}
+
+void GridHeader::setHotButton(int logicalIndex)
+{
+    if (logicalIndex == m_hotButton)
+        return;
+    m_hotButton = logicalIndex;
+    viewport()->update();
 }
 
 QMenu* GridHeader::filterMenu(int logicalIndex)
@@ -82,10 +155,10 @@ QMenu* GridHeader::filterMenu(int logicalIndex)
 
 void GridHeader::mousePressEvent(QMouseEvent* event)
 {
-    const int logical = logicalIndexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && logical >= 0 &&
-        filterButtonRect(logical).contains(event->position().toPoint())) {
-        m_pressedButton = logical;
+    const int button = buttonAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && button >= 0) {
+        m_pressedButton = button;
+        viewport()->update();
         event->accept();
         return;
     }
@@ -93,17 +166,45 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
     QHeaderView::mousePressEvent(event);
 }
 
+void GridHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    setHotButton(buttonAt(event->position().toPoint()));
+    if (m_pressedButton >= 0) {
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
 void GridHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_pressedButton >= 0) {
         const int logical = m_pressedButton;
         m_pressedButton = -1;
-        if (filterButtonRect(logical).contains(event->position().toPoint())) {
+        viewport()->update();
+        if (buttonAt(event->position().toPoint()) == logical) {
             const QRect r = filterButtonRect(logical);
-            filterMenu(logical)->popup(mapToGlobal(QPoint(r.left(), height())));
+            filterMenu(logical)->popup(viewport()->mapToGlobal(QPoint(r.left(), height())));
         }
         event->accept();
         return;
     }
     QHeaderView::mouseReleaseEvent(event);
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second click on the button opens the drop-down again rather than sorting.
+    if (event->button() == Qt::LeftButton && buttonAt(event->position().toPoint()) >= 0) {
+        mousePressEvent(event);
+        return;
+    }
+    QHeaderView::mouseDoubleClickEvent(event);
+}
+
+bool GridHeader::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        setHotButton(-1);
+    return QHeaderView::viewportEvent(event);
 }

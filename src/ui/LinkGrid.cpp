@@ -49,6 +49,10 @@ LinkGrid::LinkGrid(VirtualTable* table, GridFilterProxy* proxy, QWidget* parent)
                 m_table->setCurrentRow(m_proxy->mapToSource(current).row());
                 m_syncingRow = false;
             });
+    // The highlight never leaves the current row: a Ctrl+click or Ctrl+Space on it would
+    // otherwise deselect it and leave a current link that nothing shows.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { keepCurrentRowHighlighted(); });
     connect(m_table, &VirtualTable::currentRowChanged, this, [this] { syncCurrentRowToGrid(); });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { syncCurrentRowToGrid(); });
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { syncCurrentRowToGrid(); });
@@ -62,8 +66,18 @@ void LinkGrid::syncCurrentRowToGrid()
     if (m_syncingRow)
         return;
     const int row = m_table->currentRow();
-    const QModelIndex proxyIndex =
+    QModelIndex proxyIndex =
         row < 0 ? QModelIndex() : m_proxy->mapFromSource(m_table->index(row, 1));
+    if (!proxyIndex.isValid() && m_proxy->rowCount() > 0) {
+        // A filter hides the current link: the current link moves to a row that is shown, the
+        // one the grid kept as its own current row or else the first, so that the commands
+        // never act on a link nobody can see.
+        const QModelIndex kept = currentIndex();
+        proxyIndex = m_proxy->index(kept.isValid() ? kept.row() : 0, 1);
+        m_syncingRow = true;
+        m_table->setCurrentRow(m_proxy->mapToSource(proxyIndex).row());
+        m_syncingRow = false;
+    }
     m_syncingRow = true;
     if (proxyIndex.isValid()) {
         selectionModel()->setCurrentIndex(proxyIndex, QItemSelectionModel::ClearAndSelect |
@@ -71,8 +85,33 @@ void LinkGrid::syncCurrentRowToGrid()
         scrollTo(proxyIndex);
     } else {
         selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
     }
     m_syncingRow = false;
+}
+
+void LinkGrid::keepCurrentRowHighlighted()
+{
+    if (m_syncingRow)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), current.parent())) {
+        m_syncingRow = true;
+        selectionModel()->select(current,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_syncingRow = false;
+    }
+}
+
+bool LinkGrid::currentLinkShown() const
+{
+    const int row = m_table->currentRow();
+    return row >= 0 && m_proxy->mapFromSource(m_table->index(row, 1)).isValid();
+}
+
+bool LinkGrid::onlyHiddenLinks() const
+{
+    return m_table->recordCount() > 0 && !currentLinkShown();
 }
 
 bool LinkGrid::eventFilter(QObject* watched, QEvent* event)
@@ -84,6 +123,17 @@ bool LinkGrid::eventFilter(QObject* watched, QEvent* event)
             if (index.isValid())
                 setCurrentIndex(index);
             Q_EMIT launchRequested();
+            return true;
+        }
+    }
+    if (watched == viewport() && (event->type() == QEvent::MouseButtonPress ||
+                                  event->type() == QEvent::MouseButtonRelease)) {
+        // A click below the last row keeps the current row and its highlight, as a click on
+        // the empty part of a list does elsewhere; it only gives the grid the keyboard.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!indexAt(mouse->position().toPoint()).isValid()) {
+            if (event->type() == QEvent::MouseButtonPress)
+                setFocus(Qt::MouseFocusReason);
             return true;
         }
     }
@@ -122,7 +172,8 @@ void LinkGrid::popupAt(const QPoint& position)
 
 void LinkGrid::deleteKey()
 {
-    if (m_table->recordCount() == 0)
+    // The grid deletes only the row it shows as focused.
+    if (!currentLinkShown())
         return;
     const auto answer =
         SkinMessageBox::show(QStringLiteral("Delete record?"), SkinMessageBox::Kind::Confirmation,

@@ -21,6 +21,12 @@ public:
     // The menu a right-click or the menu key opens, once the row under it is current.
     void setPopupMenu(QMenu* menu) { m_popup = menu; }
 
+    // True when the current link is a row the grid shows.
+    bool currentLinkShown() const;
+    // True when the catalogue holds links but the filters show none of them: there is no
+    // chosen link for a command to act on.
+    bool onlyHiddenLinks() const;
+
 Q_SIGNALS:
     // A left double-click, after the row under the pointer became current.
     void launchRequested();
@@ -30,6 +36,7 @@ protected:
 
 private:
     void syncCurrentRowToGrid();
+    void keepCurrentRowHighlighted();
     void popupAt(const QPoint& position);
     void deleteKey();
 

@@ -182,6 +182,7 @@ void TMain_Form::buildGrid()
     connect(grid, &LinkGrid::launchRequested, this,
             [this] { ErrorReport::guard([this] { cxGrid1DBTableView1DblClick(); }); });
     cxGrid1 = grid;
+    m_grid = grid;
 }
 
 void TMain_Form::applyStatusBarPalette()
@@ -439,16 +440,24 @@ void TMain_Form::dxBarButtonFindClick()
 
 void TMain_Form::Modifica1Click()
 {
+    // With every link filtered out of the grid there is no chosen link to act on. An empty
+    // catalogue still goes on, to its own refusal.
+    if (m_grid->onlyHiddenLinks())
+        return;
     AddMod_form->open(false, dialogColor());
 }
 
 void TMain_Form::dxBarButton9Click()
 {
+    if (m_grid->onlyHiddenLinks())
+        return;
     detalii_form->open(dialogColor());
 }
 
 void TMain_Form::cxGrid1DBTableView1DblClick()
 {
+    if (m_grid->onlyHiddenLinks())
+        return;
     if (!m_launchView)
         m_launchView = std::make_unique<MainLaunchView>(*this);
     m_launch = std::make_unique<LaunchSequence>(databaseEngine(), *m_launchView);
@@ -462,6 +471,8 @@ void TMain_Form::dxBarButton1Click()
 
 void TMain_Form::dxBarButtonReplaceClick()
 {
+    if (m_grid->onlyHiddenLinks())
+        return;
     if (SkinMessageBox::confirm(QStringLiteral("Esti sigur ca doresti sa stergi ?"), this) ==
         SkinMessageBox::Result::Yes)
         VirtualTable1->deleteCurrent();

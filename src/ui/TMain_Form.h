@@ -7,6 +7,7 @@
 
 class GridFilterProxy;
 class LaunchProgressBar;
+class LinkGrid;
 class MainLaunchView;
 class MainStatusBar;
 class QLabel;
@@ -162,6 +163,7 @@ private:
     void showGlobe(bool serverAnswered);
     void updateGlobes();
 
+    LinkGrid* m_grid = nullptr;
     Ribbon* m_ribbon = nullptr;
     bool m_shown = false;
     QString m_newVersion;
