@@ -9,6 +9,8 @@ packages=(
     libcurl4-openssl-dev libcpp-httplib-dev
     xvfb xauth fonts-dejavu-core desktop-file-utils
     libxcb1-dev curl
+    # the launcher's windows are laid out for Tahoma; Wine's copy has its metrics
+    fonts-wine
     # tests: the launcher under each of these window managers, driven from the keyboard
     x11-utils xdotool dbus-daemon
     openbox matchbox-window-manager icewm xfwm4 metacity

@@ -1,9 +1,11 @@
 #include "TAddMod_form.h"
 
+#include "catalogue/FolderDialog.h"
 #include "catalogue/LinkValidation.h"
 #include "catalogue/VirtualTable.h"
 #include "core/ErrorReport.h"
 #include "ui/Pictures.h"
+#include "ui/Skins.h"
 #include "ui/SkinMessageBox.h"
 
 #include <QCloseEvent>
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QWindow>
 
@@ -25,6 +29,7 @@ namespace {
 constexpr int ClientWidth = 483;
 constexpr int ClientHeight = 331;
 constexpr int OwnerOffset = 50;
+constexpr int FieldHeight = 18;
 
 PathChooser::Answerer& answerer()
 {
@@ -44,6 +49,9 @@ PathChooser::PathChooser(Kind kind, QWidget* parent)
     m_button->setObjectName(QStringLiteral("button"));
     m_button->setText(QStringLiteral("..."));
     m_button->setFocusPolicy(Qt::TabFocus);
+    // Both fill the chooser's height, which grows with a taller font.
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,14 +103,14 @@ void PathChooser::setAnswerer(Answerer a)
 
 QString PathChooser::runDialog(const Request& request, QWidget* parent)
 {
-    // Qt's own dialogs, so that they are drawn in the program's skin like its other windows.
+    // Qt's own dialogs, so that they are drawn in the program's skin like its other windows. A
+    // folder is picked from a tree of folders alone: Qt's file dialog in folder mode still shows
+    // a flat list.
     if (request.kind == Kind::File)
         return QFileDialog::getOpenFileName(parent, request.caption, request.startPath,
                                             request.filter, nullptr,
                                             QFileDialog::DontUseNativeDialog);
-    return QFileDialog::getExistingDirectory(parent, request.caption, request.startPath,
-                                             QFileDialog::ShowDirsOnly |
-                                                 QFileDialog::DontUseNativeDialog);
+    return FolderDialog::getFolder(request.caption, request.startPath, parent);
 }
 
 TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
@@ -155,7 +163,7 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
         const QString text = QString::fromLatin1(place.label);
         QLabel* label = addLabel(text, place.left, place.top, place.width, place.labelName);
         label->setBuddy(place.edit);
-        place.field->setGeometry(place.left, place.top + 27, place.width, 18);
+        place.field->setGeometry(place.left, place.top + 27, place.width, FieldHeight);
         place.edit->setAccessibleName(text);
         if (auto* chooser = qobject_cast<PathChooser*>(place.field)) {
             chooser->setAccessibleName(text);
@@ -198,6 +206,50 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
             [this] { ErrorReport::guard([this] { spSkinButton2Click(); }); });
 }
 
+int TAddMod_form::fieldHeightFor(const QLineEdit* edit)
+{
+    // A field centres its line by the height of the text's glyphs but puts the baseline at the
+    // font's ascent below the line's top. Where capitals with accents rise above the ascent (as
+    // in Wine's Tahoma) or the font is taller than Tahoma, 18 pixels cut the top of a breve or
+    // circumflex or the tails of "gjpqy"; the field is made as high as the tallest Romanian
+    // letters need.
+    const QString tallest = QStringLiteral("\u0102\u00c2\u00ce\u0218\u021a\u0103\u00ee\u0219\u021bgjpqy");
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 100, 100);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int frame = option.rect.height() - contents.height();
+    const QFontMetrics fm = edit->fontMetrics();
+    const QRect glyphs = fm.boundingRect(tallest);
+    const int lineHeight = std::max(fm.height(), glyphs.height());
+    for (int height = FieldHeight;; ++height) {
+        const int room = height - frame;
+        const int baseline = (room - lineHeight + 1) / 2 + fm.ascent();
+        if (baseline + glyphs.top() >= 0 && baseline + glyphs.bottom() <= room - 1)
+            return height;
+    }
+}
+
+void TAddMod_form::fitFieldsToFont()
+{
+    ensurePolished();
+    const std::pair<QWidget*, QLineEdit*> fields[] = {
+        {spSkinEdit2, spSkinEdit2},
+        {spSkinEdit1, spSkinEdit1},
+        {spSkinFileEdit1, spSkinFileEdit1->lineEdit()},
+        {spSkinDirectoryEdit1, spSkinDirectoryEdit1->lineEdit()},
+        {spSkinDirectoryEdit2, spSkinDirectoryEdit2->lineEdit()},
+    };
+    for (const auto& [field, edit] : fields) {
+        // Grown downwards, into the gap above the next label.
+        const int needed = fieldHeightFor(edit);
+        if (field->height() != needed)
+            field->resize(field->width(), needed);
+    }
+}
+
 QLabel* TAddMod_form::addLabel(const QString& text, int left, int top, int width, const char* name)
 {
     auto* label = new QLabel(text, spSkinGroupBox1);
@@ -210,12 +262,10 @@ void TAddMod_form::open(bool addMode, const QColor& dialogColor)
 {
     AddMode = addMode;
 
-    QPalette background = palette();
-    background.setColor(QPalette::Window, dialogColor);
-    setPalette(background);
-    setAutoFillBackground(true);
+    Skins::setDialogGround(this, dialogColor);
 
     move(m_mainWindow->frameGeometry().topLeft() + QPoint(OwnerOffset, OwnerOffset));
+    fitFieldsToFont();
 
     // The fields are read before the window appears, so a catalogue that cannot give them
     // leaves it closed: "Ok" would otherwise add a link the user meant as a change.

@@ -94,6 +94,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void fitFieldsToFont();
+    static int fieldHeightFor(const QLineEdit* edit);
     QLabel* addLabel(const QString& text, int left, int top, int width, const char* name);
     QString currentText(QStringView field) const;
     // Gives the keyboard back to the editor, in the field that a check refused.

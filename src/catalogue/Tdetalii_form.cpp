@@ -2,6 +2,7 @@
 
 #include "catalogue/VirtualTable.h"
 #include "ui/DialogPlacement.h"
+#include "ui/Skins.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -58,10 +59,7 @@ Tdetalii_form::Tdetalii_form(QWidget* mainWindow, VirtualTable* table)
 
 void Tdetalii_form::open(const QColor& dialogColor)
 {
-    QPalette background = palette();
-    background.setColor(QPalette::Window, dialogColor);
-    setPalette(background);
-    setAutoFillBackground(true);
+    Skins::setDialogGround(this, dialogColor);
 
     // The labels are filled before the window appears, so a catalogue that cannot give them
     // leaves it closed.
@@ -83,11 +81,44 @@ void Tdetalii_form::FormShow()
                              currentText(u"NETDIR")};
 
     m_mainWindow->setEnabled(false);
+    for (int i = 0; i < 3; ++i)
+        m_paths[i] = texts[i];
+    layOutLabels();
+}
+
+QString Tdetalii_form::path(int index) const
+{
+    return m_paths[index];
+}
+
+void Tdetalii_form::layOutLabels()
+{
+    ensurePolished();
+    // The captions are laid out for Tahoma 8; a wider stand-in font widens them, and the values
+    // move right by as much, so that no caption runs into its value.
+    QLabel* captions[] = {spSkinStdLabel1, spSkinStdLabel2, spSkinStdLabel3};
+    int captionWidth = CaptionWidth;
+    for (QLabel* caption : captions)
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QLabel* caption : captions)
+        caption->resize(captionWidth, std::max(LabelHeight, caption->sizeHint().height()));
+
+    const int valueLeft = ValueLeft + (captionWidth - CaptionWidth);
+    const int room = ClientWidth - CaptionLeft - valueLeft;
     QLabel* values[] = {spSkinStdLabel4, spSkinStdLabel5, spSkinStdLabel6};
     for (int i = 0; i < 3; ++i) {
-        values[i]->setText(texts[i]);
-        // Sized to the text, neither wrapped nor cut short: a long path runs past the edge.
-        values[i]->resize(values[i]->sizeHint().width(), LabelHeight);
+        QLabel* value = values[i];
+        // Each value sizes itself to its path, up to the window's edge; a longer path ends in
+        // an ellipsis and shows whole in the tool tip.
+        const int frame = value->sizeHint().width() - value->fontMetrics().horizontalAdvance(
+                                                          value->text());
+        const QString shown = value->fontMetrics().elidedText(m_paths[i], Qt::ElideRight,
+                                                              room - std::max(0, frame));
+        value->setText(shown);
+        value->setToolTip(shown == m_paths[i] ? QString() : m_paths[i]);
+        value->setAccessibleDescription(m_paths[i]);
+        value->setGeometry(valueLeft, Tops[i], std::min(room, value->sizeHint().width()),
+                           std::max(LabelHeight, value->sizeHint().height()));
     }
 }
 

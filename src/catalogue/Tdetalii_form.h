@@ -23,6 +23,10 @@ public:
     void FormShow();
     void FormClose();
 
+    // The whole path behind a value label (0 the program, 1 the database, 2 the network folder);
+    // the label may show it cut short, ending in an ellipsis.
+    QString path(int index) const;
+
     // Caption labels, then the value labels beside them, which size themselves to their text.
     QLabel* spSkinStdLabel1 = nullptr; // "Director Kaldoria.EXE"
     QLabel* spSkinStdLabel2 = nullptr; // "Director Baza de Date Kaldoria"
@@ -37,8 +41,10 @@ protected:
 
 private:
     QString currentText(QStringView field) const;
+    void layOutLabels();
 
     QWidget* m_mainWindow;
     VirtualTable* m_table;
     bool m_placed = false;
+    QString m_paths[3];
 };

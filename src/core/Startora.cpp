@@ -5,6 +5,7 @@
 #include "catalogue/TAddMod_form.h"
 #include "catalogue/Tdetalii_form.h"
 #include "core/OsServices.h"
+#include "ui/Fonts.h"
 #include "ui/ShortcutTargets.h"
 #include "ui/TAboutBox.h"
 #include "ui/TMain_Form.h"
@@ -24,6 +25,8 @@ Tupdateinternet_form* updateinternet_form = nullptr;
 Startora::Startora()
     : m_versionPrefetch(std::make_unique<VersionPrefetch>(OsServices::tempFolder()))
 {
+    // Every window is laid out for this font; it must be in force before the first one exists.
+    Fonts::install();
     Main_Form = new TMain_Form;
     Main_Form->setVersionPrefetch(m_versionPrefetch.get());
     AddMod_form = new TAddMod_form(Main_Form, Main_Form->VirtualTable1);

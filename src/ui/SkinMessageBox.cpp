@@ -138,7 +138,17 @@ QString SkinMessageBox::text() const
 
 void SkinMessageBox::layOut()
 {
-    const QSize textSize = m_text->sizeHint();
+    // Sized to the text's glyphs, not only to the font's line: where letters reach above the
+    // font's ascent or below its descent (Wine's Tahoma has short ones) the label grows, and the
+    // line moves down by what rises above, so that nothing is cut.
+    const QFontMetrics fm = m_text->fontMetrics();
+    const QRect glyphs = fm.boundingRect(m_text->text());
+    const int above = std::max(0, -glyphs.top() - fm.ascent());
+    const int below = std::max(fm.descent(), glyphs.bottom() + 1);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setContentsMargins(0, above, 0, 0);
+    const QSize textSize(m_text->sizeHint().width(),
+                         std::max(m_text->sizeHint().height(), above + fm.ascent() + below));
     m_text->setGeometry(TextLeft, TextTop, textSize.width(), textSize.height());
 
     if (m_icon) {
@@ -146,9 +156,9 @@ void SkinMessageBox::layOut()
         m_icon->setGeometry(IconLeft, std::max(IconMinTop, middle - 16), IconSize, IconSize);
     }
 
-    int buttonHeight = DefaultButtonHeight;
-    if (!m_buttons.isEmpty())
-        buttonHeight = std::max(DefaultButtonHeight, m_buttons.first()->sizeHint().height());
+    // The skin's button height, lower or higher than the default.
+    const int skinButtonHeight = Skins::instance().buttonHeight();
+    const int buttonHeight = skinButtonHeight > 0 ? skinButtonHeight : DefaultButtonHeight;
     const int count = int(m_buttons.size());
     const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
     const int width = std::max(TextLeft + textSize.width(), rowWidth) + ExtraWidth;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,12 +34,41 @@ void setStyleSheetKeepingFonts(QApplication* app, const QString& sheet)
     }
 }
 
+const char* const GroundProperty = "startoraDialogGround";
+
+void layGround(QWidget* window)
+{
+    const QColor colour = window->property(GroundProperty).value<QColor>();
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
 } // namespace
 
 Skins& Skins::instance()
 {
     static Skins skins;
     return skins;
+}
+
+int Skins::buttonHeight(int skinIndex)
+{
+    // Each skin's button picture: the two Office skins draw a lower button than the vector one.
+    switch (skinIndex) {
+    case 0:
+    case 1:
+        return 21;
+    case 2:
+        return 23;
+    default:
+        return 0;
+    }
+}
+
+int Skins::buttonHeight() const
+{
+    return buttonHeight(m_index);
 }
 
 void Skins::setSkinIndex(int index)
@@ -66,4 +96,18 @@ void Skins::reset()
     m_loads = 0;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         app->setStyleSheet(QString());
+}
+
+void Skins::setDialogGround(QWidget* window, const QColor& colour)
+{
+    const bool followed = window->property(GroundProperty).isValid();
+    window->setProperty(GroundProperty, colour);
+    layGround(window);
+    if (followed)
+        return;
+    QPointer<QWidget> guarded(window);
+    connect(&instance(), &Skins::skinChanged, window, [guarded] {
+        if (guarded)
+            layGround(guarded);
+    });
 }

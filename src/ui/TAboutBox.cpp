@@ -2,6 +2,7 @@
 
 #include "DialogPlacement.h"
 #include "Pictures.h"
+#include "Skins.h"
 #include "core/AppInfo.h"
 #include "core/ErrorReport.h"
 #include "core/Shell.h"
@@ -84,7 +85,7 @@ TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
     setLinkAddress(linkAddress);
 
     spSkinButton2 =
-        new QPushButton(Pictures::icon(QStringLiteral("close")), QStringLiteral("Close"), this);
+        new QPushButton(Pictures::icon(QStringLiteral("exit")), QStringLiteral("Close"), this);
     spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
     spSkinButton2->setAccessibleName(QStringLiteral("Close"));
     spSkinButton2->setGeometry(207, 173, 75, 25);
@@ -94,14 +95,13 @@ TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
 
 void TAboutBox::open(const QColor& dialogColor)
 {
+    Skins::setDialogGround(this, dialogColor);
     QPalette background = palette();
-    background.setColor(QPalette::Window, dialogColor);
     // The hovered link in a colour that reads on this ground: the desktop's link blue does
     // not on a dark one.
     background.setColor(QPalette::Link, dialogColor.lightness() < 128 ? QColor(0xff, 0xf2, 0xc0)
                                                                       : QColor(0x0a, 0x24, 0x56));
     setPalette(background);
-    setAutoFillBackground(true);
 
     DialogPlacement::prepareToShow(this, m_owner, m_placed);
     // "Close" has the focus when the box opens, not the link, which comes first in the chain.

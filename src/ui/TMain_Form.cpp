@@ -1,6 +1,7 @@
 #include "TMain_Form.h"
 
 #include "ColorScheme.h"
+#include "Fonts.h"
 #include "GridFilterProxy.h"
 #include "LaunchProgressBar.h"
 #include "LinkGrid.h"
@@ -60,13 +61,6 @@ QIcon svgIcon(const QString& name)
     return Pictures::icon(name);
 }
 
-QFont tahoma(int points)
-{
-    QFont font(QStringLiteral("Tahoma"), points);
-    // Where Tahoma is missing the desktop's sans font stands in.
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
 } // namespace
 
 TMain_Form::TMain_Form(QWidget* parent)
@@ -75,7 +69,7 @@ TMain_Form::TMain_Form(QWidget* parent)
 {
     setObjectName(QStringLiteral("Main_Form"));
     setWindowTitle(AppInfo::MainCaption);
-    setFont(tahoma(8));
+    setFont(Fonts::uiFont(8));
     setFixedSize(ClientWidth, ClientHeight);
     setAccessibleName(AppInfo::MainCaption);
 
@@ -177,7 +171,7 @@ void TMain_Form::buildRibbon()
 void TMain_Form::buildGrid()
 {
     auto* grid = new LinkGrid(VirtualTable1, DataSource1, this);
-    grid->setFont(tahoma(10));
+    grid->setFont(Fonts::uiFont(10));
     grid->setPopupMenu(dxRibbonPopupMenu1);
     connect(grid, &LinkGrid::launchRequested, this,
             [this] { ErrorReport::guard([this] { cxGrid1DBTableView1DblClick(); }); });

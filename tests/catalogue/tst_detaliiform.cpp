@@ -2,6 +2,7 @@
 
 #include "catalogue/Tdetalii_form.h"
 #include "core/ErrorReport.h"
+#include "ui/Fonts.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,11 +38,8 @@ struct Fixture
         table.appendLinks(std::move(links));
     }
 
-    QStringList values() const
-    {
-        return {form.spSkinStdLabel4->text(), form.spSkinStdLabel5->text(),
-                form.spSkinStdLabel6->text()};
-    }
+    // The whole paths behind the value labels.
+    QStringList values() const { return {form.path(0), form.path(1), form.path(2)}; }
 
     void openGuarded(const QColor& colour)
     {
@@ -70,6 +68,7 @@ class TestDetaliiForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Fonts::install(); }
     void showsStoredPathsUnchanged_data();
     void showsStoredPathsUnchanged();
     void disablesMainWindowUntilClosed_data();
@@ -111,12 +110,26 @@ void TestDetaliiForm::showsStoredPathsUnchanged()
     const int tops[] = {8, 35, 62};
     const QLabel* values[] = {f.form.spSkinStdLabel4, f.form.spSkinStdLabel5,
                               f.form.spSkinStdLabel6};
+    const QString paths[] = {exe, db, net};
+    // Beside the captions: at 175 in Tahoma, further right when a wider font widens them.
+    const int valueLeft = f.form.spSkinStdLabel1->geometry().right() + 1 + 6;
+    if (Fonts::usingTahoma())
+        QCOMPARE(valueLeft, 175);
     for (int i = 0; i < 3; ++i) {
-        // Sized to the whole text on one line: neither wrapped nor cut short.
+        // Sized to the text on one line, never wrapped; a path too long for the window ends in
+        // an ellipsis inside it and shows whole in the tool tip.
         const QLabel* label = values[i];
-        QCOMPARE(label->pos(), QPoint(175, tops[i]));
+        QCOMPARE(label->pos(), QPoint(valueLeft, tops[i]));
         QVERIFY(!label->wordWrap());
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(label->geometry().right() < f.form.width());
+        if (label->text() == paths[i]) {
+            QCOMPARE(label->toolTip(), QString());
+        } else {
+            QVERIFY(label->text().endsWith(QChar(0x2026)));
+            QVERIFY(paths[i].startsWith(label->text().chopped(1)));
+            QCOMPARE(label->toolTip(), paths[i]);
+        }
     }
 }
 
