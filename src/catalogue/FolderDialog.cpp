@@ -66,8 +66,7 @@ void FolderDialog::updateOk()
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_tree->currentIndex().isValid());
 }
 
-QString FolderDialog::getFolder(const QString& caption, const QString& startFolder,
-                                QWidget* parent)
+QString FolderDialog::getFolder(const QString& caption, const QString& startFolder, QWidget* parent)
 {
     FolderDialog dialog(caption, startFolder, parent);
     if (dialog.exec() != QDialog::Accepted)

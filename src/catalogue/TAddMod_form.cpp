@@ -5,8 +5,8 @@
 #include "catalogue/VirtualTable.h"
 #include "core/ErrorReport.h"
 #include "ui/Pictures.h"
-#include "ui/Skins.h"
 #include "ui/SkinMessageBox.h"
+#include "ui/Skins.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -176,8 +176,8 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
         new QPushButton(Pictures::icon(QStringLiteral("ok")), QStringLiteral("Ok"), this);
     spSkinButton1->setObjectName(QStringLiteral("spSkinButton1"));
     spSkinButton1->setGeometry(230, 281, 91, 25);
-    spSkinButton2 = new QPushButton(Pictures::icon(QStringLiteral("cancel")),
-                                    QStringLiteral("Cancel"), this);
+    spSkinButton2 =
+        new QPushButton(Pictures::icon(QStringLiteral("cancel")), QStringLiteral("Cancel"), this);
     spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
     spSkinButton2->setGeometry(352, 281, 99, 25);
     for (QPushButton* button : {spSkinButton1, spSkinButton2}) {
@@ -213,7 +213,8 @@ int TAddMod_form::fieldHeightFor(const QLineEdit* edit)
     // in Wine's Tahoma) or the font is taller than Tahoma, 18 pixels cut the top of a breve or
     // circumflex or the tails of "gjpqy"; the field is made as high as the tallest Romanian
     // letters need.
-    const QString tallest = QStringLiteral("\u0102\u00c2\u00ce\u0218\u021a\u0103\u00ee\u0219\u021bgjpqy");
+    const QString tallest =
+        QStringLiteral("\u0102\u00c2\u00ce\u0218\u021a\u0103\u00ee\u0219\u021bgjpqy");
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = QRect(0, 0, 100, 100);

@@ -110,10 +110,10 @@ void Tdetalii_form::layOutLabels()
         QLabel* value = values[i];
         // Each value sizes itself to its path, up to the window's edge; a longer path ends in
         // an ellipsis and shows whole in the tool tip.
-        const int frame = value->sizeHint().width() - value->fontMetrics().horizontalAdvance(
-                                                          value->text());
-        const QString shown = value->fontMetrics().elidedText(m_paths[i], Qt::ElideRight,
-                                                              room - std::max(0, frame));
+        const int frame =
+            value->sizeHint().width() - value->fontMetrics().horizontalAdvance(value->text());
+        const QString shown =
+            value->fontMetrics().elidedText(m_paths[i], Qt::ElideRight, room - std::max(0, frame));
         value->setText(shown);
         value->setToolTip(shown == m_paths[i] ? QString() : m_paths[i]);
         value->setAccessibleDescription(m_paths[i]);

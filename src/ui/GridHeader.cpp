@@ -46,8 +46,8 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
 {
     if (!hasFilterButton(logicalIndex) || isSectionHidden(logicalIndex))
         return {};
-    return buttonRectIn(QRect(sectionViewportPosition(logicalIndex), 0,
-                              sectionSize(logicalIndex), viewport()->height()));
+    return buttonRectIn(QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex),
+                              viewport()->height()));
 }
 
 int GridHeader::buttonAt(const QPoint& position) const

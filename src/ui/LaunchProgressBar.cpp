@@ -118,8 +118,8 @@ void LaunchProgressBar::paintEvent(QPaintEvent*)
             sheen.setColorAt(0, QColor(255, 255, 255, 0));
             sheen.setColorAt(0.5, QColor(255, 255, 255, 150));
             sheen.setColorAt(1, QColor(255, 255, 255, 0));
-            painter.fillRect(band.intersected(QRectF(inner.left(), inner.top(),
-                                                     end - inner.left(), inner.height())),
+            painter.fillRect(band.intersected(QRectF(inner.left(), inner.top(), end - inner.left(),
+                                                     inner.height())),
                              sheen);
         }
     }

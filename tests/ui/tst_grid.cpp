@@ -77,12 +77,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("current");
-        QTest::newRow("click below the rows") << "click-empty" << "2";
-        QTest::newRow("right-click below the rows") << "right-click-empty" << "2";
-        QTest::newRow("ctrl+click on the current row") << "ctrl-click" << "2";
-        QTest::newRow("ctrl+space") << "ctrl-space" << "2";
-        QTest::newRow("click on another row") << "click-row" << "3";
-        QTest::newRow("arrow down") << "down" << "3";
+        QTest::newRow("click below the rows") << "click-empty"
+                                              << "2";
+        QTest::newRow("right-click below the rows") << "right-click-empty"
+                                                    << "2";
+        QTest::newRow("ctrl+click on the current row") << "ctrl-click"
+                                                       << "2";
+        QTest::newRow("ctrl+space") << "ctrl-space"
+                                    << "2";
+        QTest::newRow("click on another row") << "click-row"
+                                              << "3";
+        QTest::newRow("arrow down") << "down"
+                                    << "3";
     }
     void highlightFollowsTheCurrentLink()
     {
@@ -229,7 +235,8 @@ private Q_SLOTS:
         const QImage image = header->viewport()->grab().toImage();
         for (int column : {1, 2}) {
             const QRect button = header->filterButtonRect(column);
-            QVERIFY2(button.width() >= 12 && button.height() >= 12, qPrintable(QString::number(column)));
+            QVERIFY2(button.width() >= 12 && button.height() >= 12,
+                     qPrintable(QString::number(column)));
             const QRgb frame = image.pixel(button.topLeft());
             for (int x = button.left(); x <= button.right(); ++x) {
                 QCOMPARE(image.pixel(x, button.top()), frame);
@@ -247,9 +254,9 @@ private Q_SLOTS:
             for (int y = button.top() + 2; y < button.bottom() - 1; ++y)
                 for (int x = button.left() + 2; x < button.right() - 1; ++x)
                     glyph += image.pixel(x, y) != face;
-            QVERIFY2(glyph >= 6, qPrintable(QStringLiteral("column %1: %2 glyph pixels")
-                                                 .arg(column)
-                                                 .arg(glyph)));
+            QVERIFY2(
+                glyph >= 6,
+                qPrintable(QStringLiteral("column %1: %2 glyph pixels").arg(column).arg(glyph)));
         }
     }
 

@@ -21,7 +21,8 @@
 namespace {
 
 // Descenders, accents above capitals and commas below: what a cramped field cuts first.
-const QString Sample = QStringLiteral("gjpqy \u0102\u00ce\u00c2\u0218\u021a \u0103\u00ee\u0219\u021b");
+const QString Sample =
+    QStringLiteral("gjpqy \u0102\u00ce\u00c2\u0218\u021a \u0103\u00ee\u0219\u021b");
 
 const QString LongPath = QStringLiteral(
     "/home/contabilitate/kaldoria/firme/sediul-central/arhiva-2024/baza-de-date-principala");
@@ -29,8 +30,8 @@ const QString LongPath = QStringLiteral(
 // Where a label draws its text: its contents less its margin and, with a frame, its indent.
 QRect labelTextRect(const QLabel* label)
 {
-    QRect rect = label->contentsRect().adjusted(label->margin(), label->margin(),
-                                                -label->margin(), -label->margin());
+    QRect rect = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                -label->margin());
     int indent = label->indent();
     if (indent < 0 && label->frameWidth() > 0)
         indent = label->fontMetrics().horizontalAdvance(u'x') / 2;
@@ -282,8 +283,9 @@ private Q_SLOTS:
     {
         MainFixture f;
         const QString longPath = LongPath + LongPath;
-        f.writeFile(QStringLiteral("Setup.dat"),
-                    (QStringLiteral("A;1;") + longPath + QStringLiteral(";/exe;/net;\r\n")).toUtf8());
+        f.writeFile(
+            QStringLiteral("Setup.dat"),
+            (QStringLiteral("A;1;") + longPath + QStringLiteral(";/exe;/net;\r\n")).toUtf8());
         f.start();
         Main_Form->dxBarButton9->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(detalii_form));

@@ -49,9 +49,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("opener");
-        QTest::newRow("About") << "AboutBox" << "dxBarButton1";
-        QTest::newRow("link editor") << "AddMod_form" << "dxBarButtonFind";
-        QTest::newRow("details") << "detalii_form" << "dxBarButton9";
+        QTest::newRow("About") << "AboutBox"
+                               << "dxBarButton1";
+        QTest::newRow("link editor") << "AddMod_form"
+                                     << "dxBarButtonFind";
+        QTest::newRow("details") << "detalii_form"
+                                 << "dxBarButton9";
     }
     void dialogKeepsItsColourAcrossASchemeChange()
     {
