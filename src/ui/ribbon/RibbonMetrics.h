@@ -13,6 +13,8 @@ inline constexpr int SmallIconSize = 16;
 inline constexpr int MinRowHeight = 22;
 inline constexpr int MinTabRowHeight = 24;
 inline constexpr int MinCaptionStripHeight = 26;
+// A group's caption keeps the designed ribbon height (147) also in a font as short as Tahoma 8.
+inline constexpr int MinGroupCaptionHeight = 18;
 inline constexpr int ToolbarRowHeight = 24;
 inline constexpr int ToolbarBarHeight = 27; // below the ribbon the toolbar gets a bar of its own
 inline constexpr int ToolbarButtonSize = 22;
@@ -52,7 +54,7 @@ inline int contentHeight(const QFontMetrics& fm)
 }
 inline int groupCaptionHeight(const QFontMetrics& fm)
 {
-    return fm.height() + 5;
+    return std::max(MinGroupCaptionHeight, fm.height() + 5);
 }
 inline int groupHeight(const QFontMetrics& fm)
 {
