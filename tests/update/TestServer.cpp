@@ -20,6 +20,7 @@ TestServer::TestServer()
     start();
 }
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 TestServer::TestServer(const QString& certificatePath, const QString& keyPath)
     : m_server(std::make_unique<httplib::SSLServer>(certificatePath.toLocal8Bit().constData(),
                                                     keyPath.toLocal8Bit().constData()))
@@ -27,6 +28,15 @@ TestServer::TestServer(const QString& certificatePath, const QString& keyPath)
 {
     start();
 }
+#else
+// Without OpenSSL (the Windows build's header) there is no TLS server: this one never starts,
+// so isRunning() is false and a test that needs it says so.
+TestServer::TestServer(const QString&, const QString&)
+    : m_server(std::make_unique<httplib::Server>())
+    , m_tls(true)
+{
+}
+#endif
 
 void TestServer::start()
 {
