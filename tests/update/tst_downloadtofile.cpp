@@ -312,6 +312,9 @@ void TestDownloadToFile::redirectsFromHttps()
 
 void TestDownloadToFile::certificateIsVerified()
 {
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+    QSKIP("the local TLS server needs cpp-httplib built with OpenSSL");
+#else
     if (!m_certificates)
         QSKIP("openssl is needed to make a certificate");
     const QString certificate = m_certificates->filePath(QStringLiteral("cert.pem"));
@@ -337,6 +340,7 @@ void TestDownloadToFile::certificateIsVerified()
     plain.setRedirect("/VER.txt", (tls.baseUrl() + "VER.txt").toStdString());
     QVERIFY(!DownloadToFile(plain.baseUrl() + "VER.txt", target));
     QVERIFY(!QFile::exists(target));
+#endif
 }
 
 void TestDownloadToFile::silentServerEndsAtLimit_data()
