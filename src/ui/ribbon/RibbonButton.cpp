@@ -199,7 +199,8 @@ void RibbonButton::paintEvent(QPaintEvent*)
         int y = largeCaptionTop();
         for (const QString& line : RibbonText::largeButtonLines(m_caption, fm)) {
             p.drawText(QRect(0, y, width(), fm.lineSpacing()),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextHideMnemonic, line);
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextHideMnemonic | Qt::TextDontClip,
+                       line);
             y += fm.lineSpacing();
         }
         break;
