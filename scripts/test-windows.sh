@@ -48,6 +48,9 @@ export LANG=ro_RO.UTF-8
 unset LC_ALL LC_CTYPE
 gcc_dlls="$(dirname "$("$mingw-g++-posix" -print-libgcc-file-name)")"
 runtime_path="$(winpath "$prefix/bin" "$gcc_dlls" "/usr/$mingw/lib")"
+# Windows' offscreen platform reads fonts from one folder: Wine's own, the fonts a Windows
+# desktop has (Tahoma among them).
+fontdir="$(winpath /usr/share/wine/fonts)"
 
 work="$(mktemp -d)"
 cleanup() {
@@ -98,8 +101,11 @@ for exe in "$build"/tst_*.exe; do
     [[ -z "$filter" || "$name" == $filter ]] || continue
     log="$work/$name.txt"
     # QtTest writes its log to a file: a Windows program's console output does not reach us.
-    (cd "$build" && WINEPATH="$runtime_path" QT_PLUGIN_PATH="$(winpath "$prefix/plugins")" \
-        QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.qpa.*=false' \
+    # Wine keeps the Unix side's QT_* variables to itself and hands a Windows program only those
+    # given as WINEQT_*, without the prefix (WINEPATH works the same way).
+    (cd "$build" && WINEPATH="$runtime_path" WINEQT_PLUGIN_PATH="$(winpath "$prefix/plugins")" \
+        WINEQT_QPA_PLATFORM=offscreen WINEQT_LOGGING_RULES='qt.qpa.*=false' \
+        WINEQT_QPA_FONTDIR="$fontdir" \
         timeout 600 "$wine" "$exe" -o "Z:${log//\//\\},txt" >"$work/$name.out" 2>&1)
     report "$name" "$log" $?
 done
@@ -124,7 +130,7 @@ smoke() {
     wm_pid=$!
 
     # Nothing of the build on the path: the zip must be complete.
-    (cd "$dir/Startora-win64" && DISPLAY="$display" WINEPATH= QT_PLUGIN_PATH= \
+    (cd "$dir/Startora-win64" && DISPLAY="$display" WINEPATH= WINEQT_PLUGIN_PATH= \
         "$wine" Startora.exe >"$work/startora.out" 2>&1) &
     local program_pid=$!
     local window=""

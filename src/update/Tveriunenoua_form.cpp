@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -186,7 +187,9 @@ void Tveriunenoua_form::FormClose()
 {
     if (!UpgradeReady || ListBox1->count() == 0)
         return;
-    m_hooks.shellOpen(kitFilePath(m_versionFolder, ListBox1->item(0)->text()));
+    // The shell gets the path as Windows writes it, not with the kit folder's own slashes.
+    m_hooks.shellOpen(
+        QDir::toNativeSeparators(kitFilePath(m_versionFolder, ListBox1->item(0)->text())));
     m_hooks.closeMainWindow();
 }
 

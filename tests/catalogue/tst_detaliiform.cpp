@@ -112,9 +112,15 @@ void TestDetaliiForm::showsStoredPathsUnchanged()
                               f.form.spSkinStdLabel6};
     const QString paths[] = {exe, db, net};
     // Beside the captions: at 175 in Tahoma, further right when a wider font widens them.
+    // Windows' offscreen platform draws Tahoma wider than fontconfig does: there it is never
+    // left of 175.
     const int valueLeft = f.form.spSkinStdLabel1->geometry().right() + 1 + 6;
+#ifdef Q_OS_WIN
+    QVERIFY2(valueLeft >= 175, qPrintable(QString::number(valueLeft)));
+#else
     if (Fonts::usingTahoma())
         QCOMPARE(valueLeft, 175);
+#endif
     for (int i = 0; i < 3; ++i) {
         // Sized to the text on one line, never wrapped; a path too long for the window ends in
         // an ellipsis inside it and shows whole in the tool tip.

@@ -140,8 +140,9 @@ private Q_SLOTS:
         Main_Form->VirtualTable1->deleteCurrent();
         Main_Form->close();
         QVERIFY(Main_Form->isVisible());
-        QCOMPARE(f.reports, QStringList{QStringLiteral("Unable to write to ") + f.folder +
-                                        QStringLiteral("config.ini.")});
+        QCOMPARE(f.reports,
+                 QStringList{QStringLiteral("Unable to write to ") +
+                             QDir::toNativeSeparators(f.folder) + QStringLiteral("config.ini.")});
         // The list was not touched.
         QCOMPARE(f.readFile(QStringLiteral("Setup.dat")), QByteArray("A;1;a;b;c;\r\n"));
     }

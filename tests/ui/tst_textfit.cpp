@@ -200,6 +200,12 @@ private Q_SLOTS:
         QFETCH(bool, tahoma);
         if (tahoma && !Fonts::registerTahoma())
             QSKIP("No Tahoma on this machine (Debian: fonts-wine)");
+#ifdef Q_OS_WIN
+        // Every Windows desktop has Tahoma; and Windows' offscreen platform, having no font
+        // aliases, stands in the first family it knows (Courier) for the desktop font.
+        if (!tahoma)
+            QSKIP("Windows always has Tahoma; the offscreen platform's stand-in is Courier");
+#endif
         Fonts::setTahomaRefused(!tahoma);
 
         MainFixture f;
@@ -272,8 +278,18 @@ private Q_SLOTS:
                  QRect(16, 182, 433, 21));
         AddMod_form->close();
         Main_Form->dxBarButton9->trigger();
+#ifdef Q_OS_WIN
+        // Windows' offscreen platform draws Tahoma 8 wider than fontconfig does ("Cale baza de
+        // date:" is 101 px against 90), so the captions may widen; they never narrow.
+        const QRect caption = detalii_form->spSkinStdLabel2->geometry();
+        QCOMPARE(caption.topLeft(), QPoint(8, 35));
+        QCOMPARE(caption.height(), 21);
+        QVERIFY(caption.width() >= 161);
+        QCOMPARE(detalii_form->spSkinStdLabel5->pos(), QPoint(175 + caption.width() - 161, 35));
+#else
         QCOMPARE(detalii_form->spSkinStdLabel2->geometry(), QRect(8, 35, 161, 21));
         QCOMPARE(detalii_form->spSkinStdLabel5->pos(), QPoint(175, 35));
+#endif
         detalii_form->close();
     }
 

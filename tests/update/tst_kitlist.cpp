@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 class TestKitList : public QObject
 {
     Q_OBJECT
@@ -118,7 +122,13 @@ void TestKitList::resourceUrl_data()
     QTest::newRow("slash stays in the segment") << "../x" << base + "..%2Fx";
     QTest::newRow("query and fragment") << "a?b#c" << base + "a%3Fb%23c";
     QTest::newRow("percent") << "100%.zip" << base + "100%25.zip";
+    // Names travel in the system's 8-bit encoding: UTF-8 here, the ANSI code page on Windows.
+#ifdef Q_OS_WIN
+    if (GetACP() == 1250)
+        QTest::newRow("non-ASCII") << QString::fromUtf8("ă") << base + "%E3";
+#else
     QTest::newRow("non-ASCII") << QString::fromUtf8("ă") << base + "%C4%83";
+#endif
     // A name written in another code page keeps its one byte.
     QTest::newRow("byte that is not UTF-8") << decode8("kit\xE3.exe") << base + "kit%E3.exe";
 }

@@ -132,6 +132,11 @@ void TestT1::abortEndsPromptlyAndHandsOverNothing_data()
 void TestT1::abortEndsPromptlyAndHandsOverNothing()
 {
     QFETCH(bool, lookupHangs);
+#ifdef Q_OS_WIN
+    if (lookupHangs)
+        QSKIP("a hanging lookup needs our own getaddrinfo() in front of the system's, which "
+              "Windows programs cannot have");
+#endif
     TestServer server;
     server.setHeld("/UPGRADE/big.bin", "late");
     server.setBody("/UPGRADE/next.bin", "next");
