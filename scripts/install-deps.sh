@@ -18,6 +18,10 @@ packages=(
 if [[ "${STARTORA_FUZZ_DEPS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
+# scripts/screenshots.sh: ImageMagick takes the pictures
+if [[ "${STARTORA_SCREENSHOT_DEPS:-0}" == 1 ]]; then
+    packages+=(imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
