@@ -177,18 +177,28 @@ fetch_source() {
     printf '%s\n' "$dir"
 }
 
-build_qtbase() {
+# Configures, builds and installs one source package with CMake and the mingw toolchain, at a
+# low priority: $1 is the package, $2 its upstream version, the rest CMake's options.
+cmake_package() {
+    local package="$1" version="$2"
+    shift 2
     add_deb_src
     local src
-    src="$(fetch_source qt6-base "$qt_version")"
+    src="$(fetch_source "$package" "$version")"
+    nice -n 19 cmake -S "$src" -B "$sdk/build-$package" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON "$@" >"$sdk/build-$package.configure.log"
+    nice -n 19 cmake --build "$sdk/build-$package" -j "$jobs"
+    cmake --install "$sdk/build-$package" >/dev/null
+}
+
+build_qtbase() {
     # Shared libraries with bundled third-party code; off what the launcher
     # does not use and what Debian's tarball cannot build for Windows (the
     # tablet support needs wintab.h, which the tarball leaves out). The
     # Windows platform plugin needs OpenGL (it ends as dynamic OpenGL).
-    nice -n 19 cmake -S "$src" -B "$sdk/build-qtbase" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    cmake_package qt6-base "$qt_version" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
         -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF -DFEATURE_network=OFF \
         -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_vulkan=OFF \
@@ -196,26 +206,17 @@ build_qtbase() {
         -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF \
-        -DFEATURE_system_doubleconversion=OFF >"$sdk/build-qtbase.configure.log"
-    nice -n 19 cmake --build "$sdk/build-qtbase" -j "$jobs"
-    cmake --install "$sdk/build-qtbase" >/dev/null
+        -DFEATURE_system_doubleconversion=OFF
     touch "$sdk/.qtbase-built"
 }
 
 build_curl() {
-    add_deb_src
-    local src
-    src="$(fetch_source curl "$curl_version")"
     # Schannel is Windows' own TLS, so no OpenSSL is shipped; every optional
     # codec and protocol library is left out.
-    nice -n 19 cmake -S "$src" -B "$sdk/build-curl" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \
+    cmake_package curl "$curl_version" \
         -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_DISABLE_LDAP=ON -DUSE_LIBIDN2=OFF \
         -DCURL_ZLIB=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_BROTLI=OFF \
-        -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DBUILD_TESTING=OFF >"$sdk/build-curl.configure.log"
-    nice -n 19 cmake --build "$sdk/build-curl" -j "$jobs"
-    cmake --install "$sdk/build-curl" >/dev/null
+        -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DBUILD_TESTING=OFF
     touch "$sdk/.curl-built"
 }
 
