@@ -168,11 +168,13 @@ smoke() {
 
 if [[ -z "$filter" || "smoke" == $filter ]]; then
     if [[ -f "$zip" ]]; then
-        if out="$(smoke 2>&1)"; then
-            printf 'pass  %-28s %s\n' "smoke: zip's Startora.exe" "$(tail -n1 <<<"$out")"
+        # Not in a subshell: the clean-up on exit must see the display and window manager it
+        # started.
+        if smoke >"$work/smoke.txt" 2>&1; then
+            printf 'pass  %-28s %s\n' "smoke: zip's Startora.exe" "$(tail -n1 "$work/smoke.txt")"
             passed=$((passed + 1))
         else
-            printf 'FAIL  %-28s %s\n' "smoke: zip's Startora.exe" "$(tr '\n' ' ' <<<"$out")"
+            printf 'FAIL  %-28s %s\n' "smoke: zip's Startora.exe" "$(tr '\n' ' ' <"$work/smoke.txt")"
             failed=$((failed + 1))
         fi
     else
