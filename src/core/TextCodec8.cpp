@@ -130,6 +130,33 @@ bool ansiCodePageIsUtf8()
     static const bool utf8 = GetACP() == CP_UTF8;
     return utf8;
 }
+
+// Romanian keyboards type S and T with a comma below (U+0218..U+021B), which no single-byte ANSI
+// code page holds: Windows would write "?" in their place. Code page 1250 has the same letters
+// with a cedilla, the form Romanian text had before Unicode, so they are written that way.
+QString withCedillas(QStringView text)
+{
+    QString folded = text.toString();
+    for (QChar& c : folded) {
+        switch (c.unicode()) {
+        case 0x0218:
+            c = QChar(0x015E);
+            break;
+        case 0x0219:
+            c = QChar(0x015F);
+            break;
+        case 0x021A:
+            c = QChar(0x0162);
+            break;
+        case 0x021B:
+            c = QChar(0x0163);
+            break;
+        default:
+            break;
+        }
+    }
+    return folded;
+}
 #endif
 
 } // namespace
@@ -149,7 +176,7 @@ QByteArray encode8(QStringView text)
 {
 #ifdef Q_OS_WIN
     if (!ansiCodePageIsUtf8())
-        return text.toLocal8Bit();
+        return withCedillas(text).toLocal8Bit();
 #endif
     return encodeUtf8Escaped(text);
 }

@@ -13,7 +13,9 @@
 // surrogate U+DC00 + byte; a leading byte-order mark is kept as U+FEFF.
 QString decode8(QByteArrayView bytes);
 
-// Text to bytes; the inverse of decode8().
+// Text to bytes; the inverse of decode8(). In a single-byte ANSI code page, S and T with a comma
+// below are written as their cedilla forms, and other characters the code page lacks as Windows
+// writes them ("?").
 QByteArray encode8(QStringView text);
 
 // Number of characters: a surrogate pair counts once, and so does an escaped byte.

@@ -16,9 +16,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// qt_windows.h first: the others need its declarations.
 #include <qt_windows.h>
+// clang-format off
 #include <knownfolders.h>
 #include <shlobj.h>
+// clang-format on
 
 namespace {
 
@@ -87,6 +90,8 @@ private slots:
     void programFolderIsTheExecutablesFolder();
     void tempFolderIsTheUsersOwn();
     void textGoesThroughTheAnsiCodePage();
+    void commaBelowLettersKeepTheirLetter_data();
+    void commaBelowLettersKeepTheirLetter();
     void listFileKeepsCodePageLetters();
     void launchStartsTheExecutableDirectly();
     void backupToolIsFoundBesideTheProgram_data();
@@ -147,6 +152,52 @@ void TestWindowsPaths::textGoesThroughTheAnsiCodePage()
         QCOMPARE(decode8("\xBA\xFE"), QStringLiteral("\u015F\u0163"));
         QCOMPARE(encode8(u"\u015F\u0163"), QByteArray("\xBA\xFE"));
     }
+}
+
+// What a Romanian keyboard types: S and T with a comma below, which no single-byte code page
+// has, are kept as the cedilla letters of code page 1250 instead of becoming "?".
+void TestWindowsPaths::commaBelowLettersKeepTheirLetter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("small letters") << QStringLiteral("Timi\u0219oara, Pia\u021Ba")
+                                   << QByteArray("Timi\xBAoara, Pia\xFE"
+                                                 "a")
+                                   << QStringLiteral("Timi\u015Foara, Pia\u0163a");
+    QTest::newRow("capitals beside other letters") << QStringLiteral("\u0218EDIU \u021AAR\u0102")
+                                                   << QByteArray("\xAA"
+                                                                 "EDIU \xDE"
+                                                                 "AR\xC3")
+                                                   << QStringLiteral("\u015EEDIU \u0162AR\u0102");
+    QTest::newRow("cedilla letters as they were")
+        << QStringLiteral("\u015F\u0163\u015E\u0162") << QByteArray("\xBA\xFE\xAA\xDE")
+        << QStringLiteral("\u015F\u0163\u015E\u0162");
+}
+
+void TestWindowsPaths::commaBelowLettersKeepTheirLetter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, readBack);
+    if (GetACP() != 1250)
+        QSKIP("these bytes are code page 1250's, which the Windows test run uses");
+
+    QCOMPARE(encode8(typed), written);
+    QCOMPARE(decode8(written), readBack);
+
+    // Through the list file, as the link editor's text is stored.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    VirtualTable table;
+    Link link;
+    link.setValue(Link::Denumire, typed);
+    link.setValue(Link::Versiunea, QStringLiteral("1"));
+    table.appendLinks({link});
+    const QString path = folder.filePath(QStringLiteral("Setup.dat"));
+    writeListFile(path, table);
+    QCOMPARE(readAll(path), written + ";1;;;;\r\n");
 }
 
 void TestWindowsPaths::listFileKeepsCodePageLetters()
@@ -211,8 +262,8 @@ void TestWindowsPaths::backupToolIsFoundBesideTheProgram_data()
     QTest::newRow("as named") << QStringLiteral("FULLSAVE/FULLSAVE.exe") << false << true;
     QTest::newRow("other case") << QStringLiteral("fullsave/FullSave.EXE") << false << true;
     QTest::newRow("missing") << QString() << false << false;
-    QTest::newRow("a folder of that name") << QStringLiteral("FULLSAVE/FULLSAVE.exe") << true
-                                           << false;
+    QTest::newRow("a folder of that name")
+        << QStringLiteral("FULLSAVE/FULLSAVE.exe") << true << false;
 }
 
 void TestWindowsPaths::backupToolIsFoundBesideTheProgram()
@@ -233,12 +284,13 @@ void TestWindowsPaths::backupToolIsFoundBesideTheProgram()
         }
     }
     OsServices::setProgramFolderOverride(folder.path());
-    const QString tool = OsServices::programFolder() +
-                         OsServices::joinRelative({QStringLiteral("FULLSAVE"),
-                                                   QStringLiteral("FULLSAVE.exe")});
+    const QString tool =
+        OsServices::programFolder() +
+        OsServices::joinRelative({QStringLiteral("FULLSAVE"), QStringLiteral("FULLSAVE.exe")});
     OsServices::setProgramFolderOverride(QString());
 
-    QCOMPARE(tool, QDir::toNativeSeparators(folder.path()) + QStringLiteral("\\FULLSAVE\\FULLSAVE.exe"));
+    QCOMPARE(tool,
+             QDir::toNativeSeparators(folder.path()) + QStringLiteral("\\FULLSAVE\\FULLSAVE.exe"));
     QCOMPARE(OsServices::fileExists(tool), found);
     QCOMPARE(DesktopShell::isExecutable(tool), found);
     if (found) {
