@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include "VirtualDisplay.h"
+
 #include <functional>
 
 namespace {
@@ -39,38 +41,18 @@ public:
     {
         // The server first: the manager ends with its display (and a session bus run for it
         // ends with the manager).
-        for (QProcess* p : {&m_server, &m_manager}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            if (p == &m_server)
-                p->terminate();
-            if (!p->waitForFinished(3000)) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
+        m_display.stop();
+        if (m_manager.state() != QProcess::NotRunning && !m_manager.waitForFinished(3000)) {
+            m_manager.kill();
+            m_manager.waitForFinished(3000);
         }
     }
 
     // Starts the server and the manager; an empty text when both run, else what went wrong.
     QString start(const QStringList& manager)
     {
-        // The server picks a free display itself and writes its number to standard output.
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        while (!number.contains('\n') && clock.elapsed() < StepGuardMs &&
-               m_server.state() != QProcess::NotRunning) {
-            m_server.waitForReadyRead(100);
-            number += m_server.readAllStandardOutput();
-        }
-        if (!number.contains('\n'))
-            return QStringLiteral("Xvfb gave no display: ") + m_server.readAllStandardError();
-        m_display = u':' + QString::fromLatin1(number.trimmed());
+        if (const QString problem = m_display.start(StepGuardMs); !problem.isEmpty())
+            return problem;
 
         m_manager.setProcessEnvironment(environment());
         m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -92,7 +74,7 @@ public:
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), m_display.name());
         env.insert(QStringLiteral("HOME"), m_home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home);
@@ -174,8 +156,7 @@ public:
 
 private:
     QString m_home;
-    QString m_display;
-    QProcess m_server;
+    VirtualDisplay m_display;
     QProcess m_manager;
 };
 
