@@ -14,6 +14,8 @@ packages=(
     # tests: the launcher under each of these window managers, driven from the keyboard
     x11-utils xdotool dbus-daemon
     openbox matchbox-window-manager icewm xfwm4 metacity
+    # tests: the launcher under an X session manager made with libSM's manager side
+    libsm-dev libice-dev
 )
 if [[ "${STARTORA_FUZZ_DEPS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)

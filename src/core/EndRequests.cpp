@@ -1,8 +1,12 @@
 #include "EndRequests.h"
 
+#include "ErrorReport.h"
+
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+
+#include <exception>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -29,9 +33,10 @@ extern "C" void onEndSignal(int number)
 #endif
 } // namespace
 
-EndRequests::EndRequests(std::function<void()> onEnd, QObject* parent)
+EndRequests::EndRequests(std::function<void()> onEnd, std::function<void()> onSave, QObject* parent)
     : QObject(parent)
     , m_onEnd(std::move(onEnd))
+    , m_onSave(std::move(onSave))
 {
 #ifdef Q_OS_UNIX
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) == 0) {
@@ -45,12 +50,13 @@ EndRequests::EndRequests(std::function<void()> onEnd, QObject* parent)
             ::sigaction(number, &action, nullptr);
     }
 #endif
-    // The session's end: the data is saved the same way, by ending as Exit does.
+    // The session manager's request to save. It must not end the program: a checkpoint
+    // asks for it while the session goes on, and a logout may still be cancelled by
+    // another program. At logout the manager's end request follows, which Qt turns into
+    // closing every window, and so into the same end as Exit.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-            if (m_onEnd)
-                m_onEnd();
-        });
+        connect(app, &QGuiApplication::commitDataRequest, this, &EndRequests::commitData,
+                Qt::DirectConnection);
     }
 }
 
@@ -77,4 +83,25 @@ void EndRequests::takeSignal()
 #endif
     if (m_onEnd)
         m_onEnd();
+}
+
+void EndRequests::commitData(QSessionManager& manager)
+{
+    if (!m_onSave)
+        return;
+    std::exception_ptr failure;
+    try {
+        m_onSave();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        return;
+    // The manager hears that the save failed. The report is a box that waits for the
+    // user, and during a logout the user's input is held until the manager grants the
+    // program a turn: without one the box would wait for ever, and the logout with it.
+    // With one, the logout is stopped too, so that the user can act on the report.
+    manager.cancel();
+    if (manager.allowsErrorInteraction())
+        ErrorReport::guard([&] { std::rethrow_exception(failure); });
 }

@@ -71,8 +71,9 @@ int Startora::run()
     QObject::connect(Main_Form, &TMain_Form::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // A logout, a shutdown or a signal closes the main window as Exit does, so the
-    // scheme and the catalogue are saved, in that order, before the program ends.
-    EndRequests endRequests([] { Main_Form->close(); });
+    // scheme and the catalogue are saved, in that order, before the program ends; the
+    // session manager's request to save them first saves them the same way.
+    EndRequests endRequests([] { Main_Form->close(); }, [] { Main_Form->FormClose(); });
     Main_Form->show();
     return QApplication::exec();
 }
