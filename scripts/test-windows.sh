@@ -129,6 +129,12 @@ smoke() {
     DISPLAY="$display" openbox >"$work/wm.log" 2>&1 &
     wm_pid=$!
 
+    # Wine's desktop process, started by whatever ran before without a display (making the
+    # prefix, the tests), would take the launcher's windows too and show them nowhere: the
+    # server ends with everything it runs, and the launcher starts a new one on this display.
+    /usr/lib/wine/wineserver -k 2>/dev/null
+    /usr/lib/wine/wineserver -w 2>/dev/null
+
     # Nothing of the build on the path: the zip must be complete.
     (cd "$dir/Startora-win64" && DISPLAY="$display" WINEPATH= WINEQT_PLUGIN_PATH= \
         "$wine" Startora.exe >"$work/startora.out" 2>&1) &

@@ -223,7 +223,7 @@ void TestVeriunenouaForm::kitOfOneOpensItAndEndsLauncher()
     // One second later the window closes, opens the file and ends the launcher.
     QTRY_COMPARE(m_mainClosed, 1);
     const QString kitFile = m_program->filePath(QStringLiteral("Kit/v.2.03/setup.exe"));
-    QCOMPARE(m_opened, QStringList{kitFile});
+    QCOMPARE(m_opened, QStringList{QDir::toNativeSeparators(kitFile)});
     // The kit is opened while the launcher still runs, then the launcher ends.
     QCOMPARE(m_requests, (QStringList{"open", "close main window"}));
     // A timer may fire up to 5% early; the upper bound only guards against a lost second.
@@ -253,7 +253,7 @@ void TestVeriunenouaForm::codePageBytesSurvive()
     std::ifstream file(stored.toStdString(), std::ios::binary);
     QVERIFY(file.is_open());
     QCOMPARE(std::string(std::istreambuf_iterator<char>(file), {}), std::string("MZ kit"));
-    QCOMPARE(m_opened, QStringList{decode8(stored)});
+    QCOMPARE(m_opened, QStringList{QDir::toNativeSeparators(decode8(stored))});
 }
 
 // A file where the kit folder belongs: neither folder can be made, nothing is
@@ -421,7 +421,8 @@ void TestVeriunenouaForm::closedDuringDownloadStillFinishes()
     // The download goes on unseen; at its end the kit is opened all the same.
     m_server->release();
     QTRY_COMPARE(m_mainClosed, 1);
-    QCOMPARE(m_opened, QStringList{m_program->filePath(QStringLiteral("Kit/v.2.03/setup.exe"))});
+    QCOMPARE(m_opened, QStringList{QDir::toNativeSeparators(
+                           m_program->filePath(QStringLiteral("Kit/v.2.03/setup.exe")))});
     QCOMPARE(filesBelow(m_program->path()),
              (QStringList{"Kit/v.2.03/b.txt", "Kit/v.2.03/setup.exe"}));
 }
