@@ -88,11 +88,17 @@ public:
     QString folder() const { return m_folder.path(); }
     QString listPath() const { return m_folder.filePath(QStringLiteral("Setup.dat")); }
     QString settingsPath() const { return m_folder.filePath(QStringLiteral("config.ini")); }
-    QByteArray output() { return m_process.readAll(); }
+    // All the launcher has printed so far.
+    QByteArray output()
+    {
+        m_output += m_process.readAll();
+        return m_output;
+    }
 
 private:
     QTemporaryDir m_folder;
     QProcess m_process;
+    QByteArray m_output;
 };
 
 } // namespace
@@ -242,8 +248,11 @@ void TestSessionManager::logout()
     m_peer->saveYourself(saveType, true, interactStyle);
     QVERIFY2(waitForMessages(3), story().constData());
     QCOMPARE(m_peer->received().mid(2), QStringList({"SaveYourselfDone success"}));
-    if (savedWhenDone)
+    if (savedWhenDone) {
         expectSaved();
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     if (cancelled) {
         m_peer->shutdownCancelled();
@@ -284,6 +293,8 @@ void TestSessionManager::checkpoint()
     QCOMPARE(m_peer->received().mid(2), QStringList({"SaveYourselfDone success"}));
     m_peer->saveComplete();
     expectSaved();
+    if (QTest::currentTestFailed())
+        return;
     expectStillRunning();
     if (QTest::currentTestFailed())
         return;
