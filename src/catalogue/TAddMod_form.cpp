@@ -8,6 +8,7 @@
 #include "ui/SkinMessageBox.h"
 #include "ui/Skins.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -200,6 +201,8 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    m_mainWindow->installEventFilter(this);
+
     connect(spSkinButton1, &QPushButton::clicked, this,
             [this] { ErrorReport::guard([this] { spSkinButton1Click(); }); });
     connect(spSkinButton2, &QPushButton::clicked, this,
@@ -316,6 +319,7 @@ QString TAddMod_form::currentText(QStringView field) const
 
 void TAddMod_form::FormClose()
 {
+    m_reclaimKeyboard = false;
     m_mainWindow->setEnabled(true);
     // The keyboard goes back to the main window rather than to wherever the desktop puts it.
     if (m_mainWindow->isVisible())
@@ -385,6 +389,46 @@ void TAddMod_form::focusField(LinkValidation::Field field)
 void TAddMod_form::spSkinButton2Click()
 {
     close();
+}
+
+bool TAddMod_form::event(QEvent* event)
+{
+    // A box or a dialog over the editor has closed: the keyboard should come back here.
+    if (event->type() == QEvent::WindowUnblocked && isVisible())
+        m_reclaimKeyboard = true;
+    return QWidget::event(event);
+}
+
+bool TAddMod_form::eventFilter(QObject* watched, QEvent* event)
+{
+    // When a box or a file dialog over the editor closes, xfwm4 may hand the keyboard to the
+    // main window, which the editor keeps disabled, and then drop the editor's own request for
+    // it: that request carries the time of the key that closed the dialog, and the manager's
+    // move came a moment later. So once the main window has the keyboard, the editor asks again,
+    // with a later time. QWidget::activateWindow() would do nothing here: Qt counts a window as
+    // active while the window it is transient for has the focus.
+    //
+    // It asks once: some managers (matchbox-window-manager) focus the frameless main window
+    // again whenever another window of the program is activated, and a request on every
+    // activation of the main window would pass the keyboard back and forth for ever.
+    if (watched == m_mainWindow && event->type() == QEvent::WindowActivate && m_reclaimKeyboard &&
+        holdsMainWindow()) {
+        m_reclaimKeyboard = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QWindow* window = windowHandle(); window && holdsMainWindow())
+                    window->requestActivate();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TAddMod_form::holdsMainWindow() const
+{
+    // A modal box or dialog over the editor keeps the keyboard itself.
+    return isVisible() && !m_mainWindow->isEnabled() && !QApplication::activeModalWidget();
 }
 
 void TAddMod_form::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include "ui/SkinMessageBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -130,6 +131,7 @@ private slots:
     void absentFieldsShowEmptyAndCanBeCompleted();
     void choosers_data();
     void choosers();
+    void keyboardComesBackOnceAfterADialog();
 };
 
 void TestAddModForm::layoutAndTabOrder()
@@ -588,6 +590,50 @@ void TestAddModForm::choosers()
     QCOMPARE(asked, QList<QStringList>{request});
     QCOMPARE(field->text(), result);
     QVERIFY(f.messages.isEmpty());
+}
+
+void TestAddModForm::keyboardComesBackOnceAfterADialog()
+{
+    Fixture f;
+    f.form.open(true, Blue);
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QWindow* const editor = f.form.windowHandle();
+    QWindow* const main = f.mainWindow.windowHandle();
+    {
+        QDialog dialog(&f.form);
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+    QTRY_COMPARE(QGuiApplication::focusWindow(), editor);
+
+    QList<QWindow*> focused;
+    QObject recording; // ends the recording when the test returns
+    connect(qApp, &QGuiApplication::focusWindowChanged, &recording, [&](QWindow* window) {
+        if (window)
+            focused << window;
+    });
+    // The window manager hands the keyboard to the disabled main window as the dialog closes;
+    // the editor takes it back.
+    f.mainWindow.activateWindow();
+    QTRY_COMPARE(focused, (QList<QWindow*>{main, editor}));
+    // Once only: a manager that gives it to the main window again is not fought for ever.
+    f.mainWindow.activateWindow();
+    QTRY_COMPARE(focused.size(), 3);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(focused, (QList<QWindow*>{main, editor, main}));
+
+    // The next dialog over the editor gives it one more try.
+    {
+        QDialog dialog(&f.form);
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+    focused.clear();
+    f.mainWindow.activateWindow();
+    QTRY_COMPARE(focused, (QList<QWindow*>{main, editor}));
 }
 
 QTEST_MAIN(TestAddModForm)

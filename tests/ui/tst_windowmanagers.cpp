@@ -240,24 +240,17 @@ void TestWindowManagers::journey()
         }
     });
 
-    // Waits until a window of that title is shown and has the keyboard; returns its id. Managers
-    // that prevent focus stealing may leave a window without the keyboard: then it is activated
-    // as a user's click would, and the journey goes on from there.
+    // Waits until a window of that title is shown and has the keyboard; returns its id. A window
+    // the user would have to click before typing fails the journey.
     auto shownWithFocus = [&](const QString& title, QByteArray* id) {
         QByteArray window;
-        auto focused = [&] {
+        const bool focused = Desktop::waitFor([&] {
             const QByteArrayList found = desktop.windows(title);
             window = found.isEmpty() ? QByteArray() : found.first();
             return !window.isEmpty() && desktop.focused() == window;
-        };
-        if (!Desktop::waitFor(focused, 3000) && !window.isEmpty()) {
-            qInfo("\"%s\" was shown without the keyboard; activating it", qPrintable(title));
-            desktop.tool({QStringLiteral("xdotool"), QStringLiteral("windowactivate"),
-                          QString::fromLatin1(window)});
-            Desktop::waitFor(focused);
-        }
+        });
         *id = window;
-        return !window.isEmpty() && desktop.focused() == window;
+        return focused;
     };
     auto gone = [&](const QString& title) {
         return Desktop::waitFor([&] { return desktop.windows(title).isEmpty(); });
@@ -265,9 +258,13 @@ void TestWindowManagers::journey()
     QByteArray window;
     // Each window the journey meets: shown, with the keyboard, under its exact title.
     auto expectWindow = [&](const QString& title) {
-        if (!shownWithFocus(title, &window))
-            return QStringLiteral("\"%1\" was not shown with the keyboard; the program says: %2")
-                .arg(title, QString::fromLocal8Bit(launcher.readAll()));
+        if (!shownWithFocus(title, &window)) {
+            if (window.isEmpty())
+                return QStringLiteral("\"%1\" was not shown; the program says: %2")
+                    .arg(title, QString::fromLocal8Bit(launcher.readAll()));
+            return QStringLiteral("\"%1\" was shown without the keyboard (it went to %2)")
+                .arg(title, QString::fromLatin1(desktop.focused()));
+        }
         const QString received = desktop.netWmName(window);
         if (received != title)
             return QStringLiteral("the window manager got the title \"%1\" for \"%2\"")
