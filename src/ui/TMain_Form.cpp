@@ -125,8 +125,9 @@ TMain_Form::TMain_Form(QWidget* parent)
     placeOverlays();
     connect(m_ribbon, &Ribbon::minimizedChanged, this, &TMain_Form::updateGlobes);
 
-    // Design state, before the stored scheme is selected: Blue down, skin 2.
-    Skins::instance().setSkinIndex(2);
+    // Design state, before the stored scheme is selected: Blue down. The design's skin is not
+    // loaded here: FormCreate() always selects a scheme, and with it a skin, before the window
+    // shows, and restyling every widget twice cost a start-up about 7 ms.
     m_ribbon->setColorSchemeName(QStringLiteral("Blue"));
     applyStatusBarPalette();
 

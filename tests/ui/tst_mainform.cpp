@@ -246,6 +246,8 @@ private Q_SLOTS:
         auto* command = Main_Form->findChild<RibbonCommand*>(down);
         QVERIFY(command && command->isChecked());
         QCOMPARE(Skins::instance().skinIndex(), skin);
+        // Every widget is styled once at start-up, in the stored scheme's skin.
+        QCOMPARE(Skins::instance().loadCount(), 1);
         QCOMPARE(Main_Form->ribbon()->colorSchemeName(),
                  ColorSchemes::bySkinIndex(skin).ribbonName);
         QVERIFY(f.closeMain());
