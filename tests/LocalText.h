@@ -12,22 +12,24 @@
 // one byte each.
 namespace LocalText {
 
-inline QString letterS()
+// The letter as the system's 8-bit text holds it: itself, or on Windows the code-page byte.
+inline QString localLetter([[maybe_unused]] char16_t unicode, [[maybe_unused]] char ansiByte)
 {
 #ifdef Q_OS_WIN
-    return decode8("\xBA");
+    return decode8(QByteArrayView(&ansiByte, 1));
 #else
-    return QStringLiteral("\u0219");
+    return QString(QChar(unicode));
 #endif
+}
+
+inline QString letterS()
+{
+    return localLetter(u'\u0219', '\xBA');
 }
 
 inline QString letterT()
 {
-#ifdef Q_OS_WIN
-    return decode8("\xFE");
-#else
-    return QStringLiteral("\u021B");
-#endif
+    return localLetter(u'\u021B', '\xFE');
 }
 
 // Bytes the letter takes in the system's 8-bit text.

@@ -66,6 +66,17 @@ QStringList namesInCatalogue()
     return names;
 }
 
+const QByteArray OneLink = "Firma A;8.5;/srv/a;/srv/a/kaldoria.exe;/srv/net/a;\r\n";
+
+// Starts the launcher on the list file, with its main window shown and holding the keyboard.
+bool startShown(MainFixture& f, const QByteArray& list)
+{
+    f.writeFile(QStringLiteral("Setup.dat"), list);
+    f.start();
+    Main_Form->show();
+    return QTest::qWaitFor([] { return QApplication::activeWindow() == Main_Form; });
+}
+
 QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
@@ -127,12 +138,7 @@ bool TestKeyboard::runByKeyTips(const QString& tabTip, RibbonCommand* command)
 void TestKeyboard::walksTheMainJobWithKeysOnly()
 {
     MainFixture f;
-    f.writeFile(QStringLiteral("Setup.dat"),
-                "Firma A;8.5;/srv/a;/srv/a/kaldoria.exe;/srv/net/a;\r\n"
-                "Firma B;9.1;/srv/b;/srv/b/kaldoria.exe;/srv/net/b;\r\n");
-    f.start();
-    Main_Form->show();
-    QTRY_COMPARE(QApplication::activeWindow(), Main_Form);
+    QVERIFY(startShown(f, OneLink + "Firma B;9.1;/srv/b;/srv/b/kaldoria.exe;/srv/net/b;\r\n"));
     QTableView* grid = Main_Form->cxGrid1;
     QCOMPARE(focused(), grid);
     QCOMPARE(currentField(u"Denumire"), QStringLiteral("Firma A"));
@@ -242,11 +248,7 @@ void TestKeyboard::walksTheMainJobWithKeysOnly()
 void TestKeyboard::applicationMenuWindowsFromTheKeyboard()
 {
     MainFixture f;
-    f.writeFile(QStringLiteral("Setup.dat"),
-                "Firma A;8.5;/srv/a;/srv/a/kaldoria.exe;/srv/net/a;\r\n");
-    f.start();
-    Main_Form->show();
-    QTRY_COMPARE(QApplication::activeWindow(), Main_Form);
+    QVERIFY(startShown(f, OneLink));
     QWidget* menu = Main_Form->ribbon()->applicationMenu();
 
     QVERIFY(press(Qt::Key_Alt));
@@ -292,11 +294,7 @@ void TestKeyboard::disabledMainWindowTakesNoKeyTips()
 {
     QFETCH(bool, editor);
     MainFixture f;
-    f.writeFile(QStringLiteral("Setup.dat"),
-                "Firma A;8.5;/srv/a;/srv/a/kaldoria.exe;/srv/net/a;\r\n");
-    f.start();
-    Main_Form->show();
-    QTRY_COMPARE(QApplication::activeWindow(), Main_Form);
+    QVERIFY(startShown(f, OneLink));
     if (editor)
         Main_Form->dxBarButtonFindClick();
     else
