@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "ui/IniFile.h"
+#include "settings/IniFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-exe="${STARTORA_BUILD_DIR:-$root/build}/src/Startora"
+exe="${STARTORA_BUILD_DIR:-$root/build}/src/app/Startora"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "No graphical display here (DISPLAY is not set), so the launcher cannot open its window."
     echo "It is built at: $exe"

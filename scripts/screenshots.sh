@@ -30,7 +30,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 fi
 cmake --build "$build" -j"$(nproc)" --target Startora >/dev/null ||
     fail "the launcher did not build (cmake --build $build --target Startora)"
-[[ -x "$build/src/Startora" ]] || fail "no launcher at $build/src/Startora"
+[[ -x "$build/src/app/Startora" ]] || fail "no launcher at $build/src/app/Startora"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/startora-screenshots.XXXXXX")"
 pids=()
@@ -112,7 +112,7 @@ xdotool mousemove 0 0
 # --- The program folder ---
 folder="$work/Startora"
 mkdir "$folder"
-cp "$build/src/Startora" "$folder/"
+cp "$build/src/app/Startora" "$folder/"
 write_links() {
     local line
     : >"$folder/Setup.dat"

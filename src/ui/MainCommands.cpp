@@ -1,7 +1,7 @@
 #include "MainCommands.h"
 
 #include "Pictures.h"
-#include "ShortcutTargets.h"
+#include "settings/ShortcutTargets.h"
 #include "TMain_Form.h"
 
 #include "core/ErrorReport.h"

@@ -1,6 +1,6 @@
 #include "SkinMessageBox.h"
 
-#include "ColorScheme.h"
+#include "settings/ColorScheme.h"
 #include "Skins.h"
 
 #include "core/AppInfo.h"

@@ -1,6 +1,6 @@
 #include "Skins.h"
 
-#include "ColorScheme.h"
+#include "settings/ColorScheme.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "TMain_Form.h"
 
-#include "ColorScheme.h"
 #include "Fonts.h"
 #include "GridFilterProxy.h"
 #include "LaunchProgressBar.h"
@@ -9,9 +8,10 @@
 #include "MainLaunchView.h"
 #include "MainStatusBar.h"
 #include "Pictures.h"
-#include "ShortcutTargets.h"
 #include "SkinMessageBox.h"
 #include "Skins.h"
+#include "settings/ColorScheme.h"
+#include "settings/ShortcutTargets.h"
 
 #include "catalogue/ListFile.h"
 #include "catalogue/VirtualTable.h"
@@ -20,16 +20,15 @@
 #include "core/Errors.h"
 #include "core/OsServices.h"
 #include "core/Shell.h"
-#include "core/Startora.h"
 
 #include "Ribbon.h"
 #include "TAboutBox.h"
 
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
+#include "TAddMod_form.h"
+#include "Tdetalii_form.h"
+#include "Tveriunenoua_form.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
-#include "update/Tveriunenoua_form.h"
 #include "update/VersionCheck.h"
 
 #include <QCloseEvent>
@@ -261,14 +260,14 @@ void TMain_Form::Timer1Timer()
 void TMain_Form::FormShow()
 {
     const VersionCheckResult result = checkVersion(
-        OsServices::tempFolder(), AboutBox->versionText(),
+        OsServices::tempFolder(), m_dialogs.AboutBox->versionText(),
         [this](bool fetched) { showGlobe(fetched); }, m_versionPrefetch);
     if (!result.fetched)
         return;
     RichEdit1->setPlainText(result.fileText);
     m_newVersion = result.newVersion;
     if (result.differs)
-        veriunenoua_form->show();
+        m_dialogs.veriunenoua_form->show();
 }
 
 void TMain_Form::showEvent(QShowEvent* event)
@@ -430,7 +429,7 @@ void TMain_Form::RibbonHelpButtonClick() {}
 
 void TMain_Form::dxBarButtonFindClick()
 {
-    AddMod_form->open(true, dialogColor());
+    m_dialogs.AddMod_form->open(true, dialogColor());
 }
 
 void TMain_Form::Modifica1Click()
@@ -439,14 +438,14 @@ void TMain_Form::Modifica1Click()
     // catalogue still goes on, to its own refusal.
     if (m_grid->onlyHiddenLinks())
         return;
-    AddMod_form->open(false, dialogColor());
+    m_dialogs.AddMod_form->open(false, dialogColor());
 }
 
 void TMain_Form::dxBarButton9Click()
 {
     if (m_grid->onlyHiddenLinks())
         return;
-    detalii_form->open(dialogColor());
+    m_dialogs.detalii_form->open(dialogColor());
 }
 
 void TMain_Form::cxGrid1DBTableView1DblClick()
@@ -461,7 +460,7 @@ void TMain_Form::cxGrid1DBTableView1DblClick()
 
 void TMain_Form::dxBarButton1Click()
 {
-    AboutBox->open(dialogColor());
+    m_dialogs.AboutBox->open(dialogColor());
 }
 
 void TMain_Form::dxBarButtonReplaceClick()

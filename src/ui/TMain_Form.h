@@ -17,6 +17,10 @@ class QTableView;
 class QTimer;
 class Ribbon;
 class VersionPrefetch;
+class TAddMod_form;
+class TAboutBox;
+class Tdetalii_form;
+class Tveriunenoua_form;
 class RibbonCommand;
 class VirtualTable;
 class LaunchSequence;
@@ -112,6 +116,17 @@ public:
     // The version file's transfer started with the program; FormShow waits for it.
     void setVersionPrefetch(VersionPrefetch* prefetch) { m_versionPrefetch = prefetch; }
 
+    // The windows the main window opens. They are made after it (they need its catalogue),
+    // so the program's start hands them over once they exist.
+    struct Dialogs
+    {
+        TAddMod_form* AddMod_form = nullptr;
+        TAboutBox* AboutBox = nullptr;
+        Tdetalii_form* detalii_form = nullptr;
+        Tveriunenoua_form* veriunenoua_form = nullptr;
+    };
+    void setDialogs(const Dialogs& dialogs) { m_dialogs = dialogs; }
+
     // Commands, named after their components.
     RibbonCommand* dxBarButtonFind = nullptr;    // "Adauga legatura Kaldoria"
     RibbonCommand* dxBarButtonReplace = nullptr; // "Sterge legatura Kaldoria"
@@ -168,6 +183,7 @@ private:
     bool m_shown = false;
     QString m_newVersion;
     VersionPrefetch* m_versionPrefetch = nullptr;
+    Dialogs m_dialogs;
     bool m_globeWanted[2] = {true, true}; // image4, image5, while the ribbon shows its groups
     std::shared_ptr<DatabaseEngine> m_engine;
     std::unique_ptr<MainLaunchView> m_launchView;

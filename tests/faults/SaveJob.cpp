@@ -5,7 +5,7 @@
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
 #include "launch/LaunchSettings.h"
-#include "ui/ColorScheme.h"
+#include "settings/ColorScheme.h"
 
 #include <QCollator>
 #include <QFile>

@@ -180,7 +180,7 @@ void TestInstall::installsProgramFolder()
                      QStringLiteral("startora.svg")}));
     const QFileInfo program(folder + QStringLiteral("/Startora"));
     QVERIFY(program.isExecutable());
-    QCOMPARE(program.size(), QFileInfo(BinaryDir + QStringLiteral("/src/Startora")).size());
+    QCOMPARE(program.size(), QFileInfo(BinaryDir + QStringLiteral("/src/app/Startora")).size());
     QCOMPARE(contents(folder + QStringLiteral("/startora.svg")),
              contents(SourceDir + QStringLiteral("/src/ui/resources/icons/app-logo.svg")));
 

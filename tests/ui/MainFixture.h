@@ -3,7 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/OsServices.h"
 #include "core/Shell.h"
-#include "core/Startora.h"
+#include "app/Startora.h"
 #include "launch/EmbeddedEngine.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/Skins.h"

@@ -1,7 +1,7 @@
 #include "MainFixture.h"
 
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "ui/GridFilterProxy.h"
 #include "ui/GridHeader.h"

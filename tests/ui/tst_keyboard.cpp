@@ -4,11 +4,11 @@
 #include "MainFixture.h"
 
 #include "catalogue/Link.h"
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "ui/TAboutBox.h"
-#include "update/Tveriunenoua_form.h"
+#include "ui/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
 #include "RibbonText.h"

@@ -5,12 +5,12 @@
 
 #include "../update/TestServer.h"
 
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
-#include "core/DesktopShell.h"
+#include "ui/DesktopShell.h"
 #include "ui/LaunchProgressBar.h"
-#include "update/Tveriunenoua_form.h"
+#include "ui/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
 

@@ -1,14 +1,14 @@
 #include "MainFixture.h"
 
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
-#include "ui/ColorScheme.h"
+#include "settings/ColorScheme.h"
 #include "ui/GridFilterProxy.h"
 #include "ui/LaunchProgressBar.h"
-#include "ui/ShortcutTargets.h"
+#include "settings/ShortcutTargets.h"
 #include "ui/TAboutBox.h"
-#include "update/Tveriunenoua_form.h"
+#include "ui/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
 

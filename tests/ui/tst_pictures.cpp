@@ -5,7 +5,7 @@
 #include "MainFixture.h"
 
 #include "Ribbon.h"
-#include "catalogue/TAddMod_form.h"
+#include "ui/TAddMod_form.h"
 #include "ui/Pictures.h"
 #include "ui/TAboutBox.h"
 

@@ -1,10 +1,10 @@
 #include "MainFixture.h"
 
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "ui/Fonts.h"
 #include "ui/TAboutBox.h"
-#include "update/Tveriunenoua_form.h"
+#include "ui/Tveriunenoua_form.h"
 
 #include "RibbonCommand.h"
 

@@ -1,8 +1,8 @@
 #include "MainFixture.h"
 
-#include "catalogue/FolderDialog.h"
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
+#include "ui/FolderDialog.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "ui/LaunchProgressBar.h"
 #include "ui/TAboutBox.h"
 

@@ -2,7 +2,7 @@
 // value comes from the Windows API, not from Qt, so the test shows that the two agree.
 #include "catalogue/ListFile.h"
 #include "catalogue/VirtualTable.h"
-#include "core/DesktopShell.h"
+#include "ui/DesktopShell.h"
 #include "core/OsServices.h"
 #include "core/TextCodec8.h"
 #include "launch/EmbeddedEngine.h"

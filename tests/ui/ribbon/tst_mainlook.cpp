@@ -2,7 +2,7 @@
 // links.
 #include "ui/MainFixture.h"
 
-#include "ui/ColorScheme.h"
+#include "settings/ColorScheme.h"
 #include "ui/MainStatusBar.h"
 #include "ui/TAboutBox.h"
 

@@ -1,5 +1,5 @@
-#include "ui/ColorScheme.h"
-#include "ui/IniFile.h"
+#include "settings/ColorScheme.h"
+#include "settings/IniFile.h"
 
 #include "core/Errors.h"
 

@@ -1,6 +1,6 @@
-#include "CatalogueTestHelpers.h"
+#include "catalogue/CatalogueTestHelpers.h"
 
-#include "catalogue/TAddMod_form.h"
+#include "ui/TAddMod_form.h"
 #include "core/AppInfo.h"
 #include "core/ErrorReport.h"
 #include "ui/SkinMessageBox.h"

@@ -1,4 +1,4 @@
-#include "core/DesktopShell.h"
+#include "ui/DesktopShell.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "Tveriunenoua_form.h"
 
 #include "AnimateGauge.h"
-#include "KitList.h"
-#include "T1.h"
-#include "UpdateSettings.h"
+#include "update/KitList.h"
+#include "update/T1.h"
+#include "update/UpdateSettings.h"
 #include "core/AppInfo.h"
 #include "core/ErrorReport.h"
 #include "core/OsServices.h"

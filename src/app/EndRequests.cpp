@@ -1,6 +1,6 @@
 #include "EndRequests.h"
 
-#include "ErrorReport.h"
+#include "core/ErrorReport.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

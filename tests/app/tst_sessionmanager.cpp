@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "SessionManagerPeer.h"
-#include "VirtualDisplay.h"
+#include "ui/VirtualDisplay.h"
 
 #include <X11/SM/SM.h>
 

@@ -1,7 +1,7 @@
-#include "TestServer.h"
+#include "update/TestServer.h"
 #include "core/TextCodec8.h"
-#include "update/AnimateGauge.h"
-#include "update/Tveriunenoua_form.h"
+#include "ui/AnimateGauge.h"
+#include "ui/Tveriunenoua_form.h"
 #include "update/UpdateSettings.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "TestFiles.h"
+#include "update/TestFiles.h"
 
 #include <fstream>
 #include <iterator>

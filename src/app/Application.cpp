@@ -1,7 +1,7 @@
 #include "Application.h"
 
-#include "DesktopShell.h"
-#include "ErrorReport.h"
+#include "ui/DesktopShell.h"
+#include "core/ErrorReport.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 #include "TAddMod_form.h"
 
-#include "catalogue/FolderDialog.h"
+#include "FolderDialog.h"
 #include "catalogue/LinkValidation.h"
 #include "catalogue/VirtualTable.h"
 #include "core/ErrorReport.h"

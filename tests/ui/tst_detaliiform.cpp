@@ -1,6 +1,6 @@
-#include "CatalogueTestHelpers.h"
+#include "catalogue/CatalogueTestHelpers.h"
 
-#include "catalogue/Tdetalii_form.h"
+#include "ui/Tdetalii_form.h"
 #include "core/ErrorReport.h"
 #include "ui/Fonts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell.h"
+#include "core/Shell.h"
 
 // The desktop's way of opening things: an executable file is started directly,
 // with no arguments and the launcher's current folder; anything else (a document,

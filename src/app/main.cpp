@@ -1,5 +1,5 @@
-#include "core/Application.h"
-#include "core/Startora.h"
+#include "Application.h"
+#include "Startora.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,15 +2,15 @@
 
 #include "EndRequests.h"
 
-#include "catalogue/TAddMod_form.h"
-#include "catalogue/Tdetalii_form.h"
 #include "core/OsServices.h"
+#include "settings/ShortcutTargets.h"
 #include "ui/Fonts.h"
-#include "ui/ShortcutTargets.h"
 #include "ui/TAboutBox.h"
+#include "ui/TAddMod_form.h"
 #include "ui/TMain_Form.h"
-#include "update/Tupdateinternet_form.h"
-#include "update/Tveriunenoua_form.h"
+#include "ui/Tdetalii_form.h"
+#include "ui/Tupdateinternet_form.h"
+#include "ui/Tveriunenoua_form.h"
 #include "update/VersionCheck.h"
 
 #include <QApplication>
@@ -46,6 +46,7 @@ Startora::Startora()
     };
     veriunenoua_form = new Tveriunenoua_form(hooks);
     updateinternet_form = new Tupdateinternet_form;
+    Main_Form->setDialogs({AddMod_form, AboutBox, detalii_form, veriunenoua_form});
 }
 
 Startora::~Startora()
