@@ -4,11 +4,13 @@
 #
 #   build-win64/                    the build (Startora.exe, tst_*.exe)
 #   dist/Startora-win64/            Startora.exe, the Qt, curl and mingw runtime DLLs it
-#                                   imports, platforms/qwindows.dll; nothing else
+#                                   imports, platforms/qwindows.dll, styles/qwindowsvistastyle.dll,
+#                                   README.txt and licenses/; nothing else
 #   dist/Startora-win64.zip
+#   dist/Startora-win64.msi         the installer (packaging/windows/Startora.wxs)
 #
 # The DLLs are found by reading the import tables (objdump -p), so the folder holds exactly what
-# the program loads. Extra CMake options may follow.
+# the program loads; every program and DLL in it is stripped. Extra CMake options may follow.
 #
 # Environment: STARTORA_WIN64_SDK (the SDK's cache folder), STARTORA_WIN64_BUILD_DIR,
 # STARTORA_WIN64_JOBS (build jobs, default: the number of cores), STARTORA_HOST_RENDERER (a
@@ -110,15 +112,62 @@ copy_imports() {
     done
 }
 
+# The programs, with the plugins Qt loads by folder: the Windows platform, and the Windows style,
+# so that what the skins do not draw looks like the rest of Windows.
+lay_out_programs() {
+    mkdir -p "$folder/platforms" "$folder/styles"
+    cp "$build/Startora.exe" "$folder/"
+    cp "$prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
+    cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+    copy_imports "$folder/Startora.exe" "$folder/platforms/qwindows.dll" \
+        "$folder/styles/qwindowsvistastyle.dll"
+}
+
+# Symbols and debugging sections are no use to a user: without them the zip is about half the
+# size and the process maps less.
+strip_binaries() {
+    find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \) \
+        -exec "$mingw-strip" --strip-unneeded {} +
+}
+
+# README.txt (with Windows line ends, for Notepad) and the licences of what is shipped: Debian's
+# copyright files of the packages the DLLs are built from, and the licence texts they refer to
+# (those of documentation and build tools left out, as nothing of them is shipped).
+add_documents() {
+    sed 's/\r*$/\r/' "$root/packaging/windows/README.txt" >"$folder/README.txt"
+    local licenses="$folder/licenses" doc=/usr/share/doc common=/usr/share/common-licenses
+    mkdir -p "$licenses"
+    cp "$doc/libqt6core6/copyright" "$licenses/Qt.txt"
+    cp "$doc/libcurl4/copyright" "$licenses/curl.txt"
+    cp "$doc/mingw-w64-$mingw_package_arch-dev/copyright" "$licenses/mingw-w64.txt"
+    cp "$doc/gcc-mingw-w64-$mingw_package_arch-posix-runtime/copyright" "$licenses/gcc-runtime.txt"
+    local text
+    for text in LGPL-3 GPL-3 GPL-2 LGPL-2.1 Apache-2.0; do
+        cp "$common/$text" "$licenses/$text.txt"
+    done
+}
+
+# The installer, from the finished folder. Its version is the project's, as CMake read it.
+build_msi() {
+    local version publisher
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")"
+    publisher="$(sed -n 's/^STARTORA_PUBLISHER:[A-Z]*=//p' "$build/CMakeCache.txt")"
+    rm -f "$dist/Startora-win64.msi"
+    "$root/packaging/windows/make-msi.sh" "$folder" "$version" "$publisher" "$build/startora.ico" \
+        "$dist/Startora-win64.msi"
+}
+
 say "laying out $folder"
 rm -rf "$folder" "$dist/Startora-win64.zip"
-mkdir -p "$folder/platforms"
-cp "$build/Startora.exe" "$folder/"
-cp "$prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
-copy_imports "$folder/Startora.exe" "$folder/platforms/qwindows.dll"
-"$mingw-strip" --strip-unneeded "$folder/Startora.exe"
+mingw_package_arch=x86-64
+lay_out_programs
+strip_binaries
+add_documents
 
 (cd "$dist" && zip -q -r -X Startora-win64.zip Startora-win64)
 say "dist/Startora-win64.zip:"
 (cd "$folder" && find . -type f -printf '%P\t%s\n' | sort | awk -F'\t' '{ printf "    %-28s %9d bytes\n", $1, $2 }')
-say "zip: $(stat -c %s "$dist/Startora-win64.zip") bytes; done in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
+say "zip: $(stat -c %s "$dist/Startora-win64.zip") bytes"
+say "building dist/Startora-win64.msi"
+build_msi
+say "msi: $(stat -c %s "$dist/Startora-win64.msi") bytes; done in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"

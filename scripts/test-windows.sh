@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the Windows build's test programs under Wine, then starts the launcher from
-# dist/Startora-win64.zip on a virtual X display as a smoke test. Run scripts/build-windows.sh
-# first.
+# Runs the Windows build's test programs under Wine, checks the resources of the shipped programs
+# (icon, version information, manifest), starts the launcher from dist/Startora-win64.zip on a
+# virtual X display as a smoke test, and installs, upgrades and uninstalls
+# dist/Startora-win64.msi. Run scripts/build-windows.sh first.
 #
 # The tests run on Qt's offscreen platform with LANG=ro_RO.UTF-8, which gives Wine the ANSI code
 # page 1250, in a Wine prefix of their own. One line per program, then "N passed, N failed"; a
@@ -44,6 +45,8 @@ export WINEPREFIX="${STARTORA_WINEPREFIX:-$HOME/.cache/startora/wine}"
 export WINEDEBUG=-all
 # No Mono or Gecko installer prompts when the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The installer's Start-menu entry stays in the prefix: no Linux menu entry is made from it.
+WINEDLLOVERRIDES+=";winemenubuilder.exe=d"
 export LANG=ro_RO.UTF-8
 unset LC_ALL LC_CTYPE
 gcc_dlls="$(dirname "$("$mingw-g++-posix" -print-libgcc-file-name)")"
@@ -119,6 +122,19 @@ smoke() {
     local program="$dir/Startora-win64/Startora.exe"
     [[ -f "$program" ]] || { echo "no Startora.exe in the zip"; return 1; }
 
+    start_display
+    run_and_close "$dir/Startora-win64" || return 1
+    local file
+    for file in Setup.dat config.ini; do
+        [[ -f "$dir/Startora-win64/$file" ]] || { echo "$file was not written"; return 1; }
+    done
+    grep -q '^\[BRNV\]' "$dir/Startora-win64/config.ini" || { echo "config.ini has no [BRNV]"; return 1; }
+    echo "Setup.dat and config.ini written"
+}
+
+# A virtual display with a window manager, started once for the tests that show the launcher.
+start_display() {
+    [[ -z "${xvfb_pid:-}" ]] || return 0
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local i
@@ -128,16 +144,21 @@ smoke() {
     done
     DISPLAY="$display" openbox >"$work/wm.log" 2>&1 &
     wm_pid=$!
+}
 
+# Starts the launcher of folder $1 on the display, waits for its main window, and closes it with
+# the window manager's close key; fails when it does not end.
+run_and_close() {
+    local folder="$1" i
     # Wine's desktop process, started by whatever ran before without a display (making the
     # prefix, the tests), would take the launcher's windows too and show them nowhere: the
     # server ends with everything it runs, and the launcher starts a new one on this display.
     /usr/lib/wine/wineserver -k 2>/dev/null
     /usr/lib/wine/wineserver -w 2>/dev/null
 
-    # Nothing of the build on the path: the zip must be complete.
-    (cd "$dir/Startora-win64" && DISPLAY="$display" WINEPATH= WINEQT_PLUGIN_PATH= \
-        "$wine" Startora.exe >"$work/startora.out" 2>&1) &
+    # Nothing of the build on the path: the folder must be complete.
+    (cd "$folder" && DISPLAY="$display" WINEPATH= WINEQT_PLUGIN_PATH= \
+        "$wine" Startora.exe >>"$work/startora.out" 2>&1) &
     local program_pid=$!
     local window=""
     for i in $(seq 120); do
@@ -151,6 +172,12 @@ smoke() {
         return 1
     fi
     echo "window \"$(DISPLAY="$display" xdotool getwindowname "$window")\""
+    # Wine hands the window's icon to the window manager as _NET_WM_ICON.
+    if ! DISPLAY="$display" xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q '= [0-9]'; then
+        echo "the main window has no icon"
+        kill "$program_pid" 2>/dev/null
+        return 1
+    fi
     sleep 3
     # Closed by the window manager's own close key (openbox: Alt+F4), which sends
     # WM_DELETE_WINDOW; Wine hands that to the program as WM_CLOSE.
@@ -164,12 +191,6 @@ smoke() {
         kill "$program_pid" 2>/dev/null
         return 1
     fi
-    local file
-    for file in Setup.dat config.ini; do
-        [[ -f "$dir/Startora-win64/$file" ]] || { echo "$file was not written"; return 1; }
-    done
-    grep -q '^\[BRNV\]' "$dir/Startora-win64/config.ini" || { echo "config.ini has no [BRNV]"; return 1; }
-    echo "Setup.dat and config.ini written"
 }
 
 if [[ -z "$filter" || "smoke" == $filter ]]; then
@@ -185,6 +206,242 @@ if [[ -z "$filter" || "smoke" == $filter ]]; then
         fi
     else
         printf 'FAIL  %-28s %s\n' "smoke: zip's Startora.exe" "no $zip; run scripts/build-windows.sh"
+        failed=$((failed + 1))
+    fi
+fi
+
+# Prints one line for a check that is a shell function: pass with its last line, or FAIL with
+# all it printed.
+check() {
+    local name="$1"
+    shift
+    if "$@" >"$work/check.txt" 2>&1; then
+        printf 'pass  %-28s %s\n' "$name" "$(tail -n1 "$work/check.txt")"
+        passed=$((passed + 1))
+    else
+        printf 'FAIL  %-28s %s\n' "$name" "$(tr '\n' ' ' <"$work/check.txt")"
+        failed=$((failed + 1))
+    fi
+}
+
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt"
+}
+
+# The resources of one shipped program, read from the file with icoutils' wrestool: the icon in
+# the sizes Windows draws, the version information with the project's version, and a manifest
+# that asks for the common controls 6, per-monitor DPI awareness and no elevation, names the
+# supported Windows versions, and leaves the ANSI code page alone.
+check_resources() {
+    local exe="$1" name version out="$work/resources"
+    name="$(basename "$exe")"
+    version="$(project_version)"
+    rm -rf "$out" && mkdir -p "$out"
+
+    wrestool -x --type=14 --name=IDI_ICON1 -o "$out/icon.ico" "$exe" 2>/dev/null
+    [[ -s "$out/icon.ico" ]] || { echo "$name has no icon IDI_ICON1"; return 1; }
+    local sizes size
+    sizes="$(icotool -l "$out/icon.ico" | sed -E 's/.*--width=([0-9]+).*/\1/' | sort -n | tr '\n' ' ')"
+    for size in 16 24 32 48 256; do
+        [[ " $sizes" == *" $size "* ]] || { echo "$name's icon lacks ${size} px (has $sizes)"; return 1; }
+    done
+
+    wrestool -x --type=16 -o "$out/version.bin" "$exe" 2>/dev/null
+    [[ -s "$out/version.bin" ]] || { echo "$name has no version information"; return 1; }
+    # The strings of the version block, UTF-16 on disk, each key followed by its value.
+    strings -n 2 -el "$out/version.bin" >"$out/version.txt"
+    local key expected
+    for key in ProductName:Startora FileVersion:"$version" ProductVersion:"$version" \
+        OriginalFilename:"$name" CompanyName: FileDescription:; do
+        expected="${key#*:}"
+        key="${key%%:*}"
+        local value
+        value="$(grep -A1 -x "$key" "$out/version.txt" | sed -n 2p)"
+        [[ -n "$value" ]] || { echo "$name's version information has no $key"; return 1; }
+        if [[ -n "$expected" && "$value" != "$expected" ]]; then
+            echo "$name: $key is \"$value\", not \"$expected\""
+            return 1
+        fi
+    done
+    # The numeric version (VS_FIXEDFILEINFO, after its signature 0xFEEF04BD) is the same.
+    local fixed numbers
+    fixed="$(od -An -tx4 -w4 -v "$out/version.bin" | tr -d ' ' | grep -A4 -x feef04bd | sed -n '3,4p')"
+    numbers="$(printf '%d.%d.%d.%d' $((0x${fixed:0:4})) $((0x${fixed:4:4})) \
+        $((0x${fixed:9:4})) $((0x${fixed:13:4})))"
+    IFS=. read -r -a parts <<<"$version"
+    local want="" i
+    for i in 0 1 2 3; do
+        want+="${want:+.}$((10#${parts[i]:-0}))"
+    done
+    [[ "$numbers" == "$want" ]] || { echo "$name's numeric file version is $numbers, not $want"; return 1; }
+
+    wrestool -x --type=24 --name=1 -o "$out/manifest.xml" "$exe" 2>/dev/null
+    [[ -s "$out/manifest.xml" ]] || { echo "$name has no application manifest"; return 1; }
+    local pattern
+    for pattern in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+        '<dpiAwareness[^>]*>PerMonitorV2' '<dpiAware [^>]*>true/pm<' \
+        'requestedExecutionLevel level="asInvoker"' \
+        'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+        tr -s ' \n' ' ' <"$out/manifest.xml" | grep -q -- "$pattern" ||
+            { echo "$name's manifest lacks $pattern"; return 1; }
+    done
+    if grep -qi 'activeCodePage' "$out/manifest.xml"; then
+        echo "$name's manifest sets the ANSI code page"
+        return 1
+    fi
+    echo "icon ($sizes px), version $version ($numbers), manifest"
+}
+
+# Every program the zip ships carries the resources.
+check_shipped_programs() {
+    local dir="$work/resources-zip" exe found=0
+    rm -rf "$dir" && mkdir -p "$dir"
+    unzip -q "$zip" -d "$dir" || return 1
+    while IFS= read -r -d '' exe; do
+        check_resources "$exe" || return 1
+        found=$((found + 1))
+    done < <(find "$dir" -iname '*.exe' -print0)
+    ((found > 0)) || { echo "no program in the zip"; return 1; }
+    echo "$found program(s): $(check_resources "$dir/Startora-win64/Startora.exe" | tail -n1)"
+}
+
+if [[ -z "$filter" || "resources" == $filter ]]; then
+    if [[ -f "$zip" ]]; then
+        check "resources of shipped .exe" check_shipped_programs
+    else
+        printf 'FAIL  %-28s %s\n' "resources of shipped .exe" "no $zip; run scripts/build-windows.sh"
+        failed=$((failed + 1))
+    fi
+fi
+
+# ---------------------------------------------------------------- the installer
+
+msi="$root/dist/Startora-win64.msi"
+
+# A folder of the prefix as Windows names it through an environment variable, as a Linux path.
+wine_folder() {
+    local windows
+    windows="$("$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')"
+    "$wine" winepath -u "$windows" 2>/dev/null | tr -d '\r' | sed 's:/*$::'
+}
+
+# The installed-programs entries whose DisplayName is Startora, as "name=value" lines of
+# each, entries separated by a line "--".
+arp_entries() {
+    local hive
+    for hive in HKCU HKLM; do
+        "$wine" reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null
+    done | tr -d '\r' | awk '
+        /^HKEY_/ { if (block ~ /\nDisplayName=Startora\n/) printf "%s--\n", block; block = "\n"; next }
+        NF >= 3 && $2 ~ /^REG_/ { name = $1; value = $0; sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]*/, "", value); block = block name "=" value "\n" }
+        END { if (block ~ /\nDisplayName=Startora\n/) printf "%s--\n", block }'
+}
+
+arp_value() {
+    arp_entries | sed -n "s/^$1=//p" | head -n1
+}
+
+msiexec() {
+    "$wine" msiexec "$@" >>"$work/msiexec.out" 2>&1
+}
+
+# Lists the files under $1, relative to it, but for the user's own: Setup.dat, config.ini, Kit\.
+files_under() {
+    (cd "$1" && find . -type f ! -path './Kit/*' ! -path ./Setup.dat ! -path ./config.ini \
+        -printf '%P\n' | LC_ALL=C sort)
+}
+
+# The folder $1 holds exactly the files of the program folder $2, byte for byte.
+same_files() {
+    local installed="$1" shipped="$2" f
+    if ! diff <(files_under "$shipped") <(files_under "$installed") >"$work/files.diff"; then
+        echo "the installed files differ from the zip's:" $(grep '^[<>]' "$work/files.diff")
+        return 1
+    fi
+    while IFS= read -r f; do
+        cmp -s "$shipped/$f" "$installed/$f" || { echo "installed $f differs from the zip's"; return 1; }
+    done < <(files_under "$shipped")
+}
+
+user_files_sum() {
+    (cd "$1" && sha256sum Setup.dat config.ini Kit/v.9.99/kit.txt)
+}
+
+# Installs the MSI for the current user, starts the installed launcher, upgrades to a later
+# version of the same program, and uninstalls; the user's Setup.dat, config.ini and Kit\ survive
+# the upgrade and the uninstall, and nothing the installer put there survives the uninstall.
+msi_test() {
+    local version upgrade_version local_appdata appdata target shortcut shipped="$work/msi-zip"
+    version="$(project_version)"
+    IFS=. read -r -a parts <<<"$version"
+    upgrade_version="${parts[0]}.$((10#${parts[1]:-0} + 1))"
+    mkdir -p "$shipped"
+    unzip -q "$zip" -d "$shipped" || return 1
+    shipped+=/Startora-win64
+
+    local_appdata="$(wine_folder LOCALAPPDATA)"
+    appdata="$(wine_folder APPDATA)"
+    [[ -d "$local_appdata" && -d "$appdata" ]] || { echo "no LOCALAPPDATA or APPDATA in the prefix"; return 1; }
+    target="$local_appdata/Programs/Startora"
+    shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/Startora.lnk"
+
+    # What an earlier, interrupted run may have left in this prefix.
+    local code
+    for code in $(arp_entries | sed -n 's/^UninstallString=.*\(\{[0-9A-Fa-f-]*\}\).*/\1/p'); do
+        msiexec /x "$code" /qn
+    done
+    rm -rf "$target"
+
+    msiexec /i "$(winpath "$msi")" /qn || { echo "msiexec /i failed"; return 1; }
+    [[ -f "$target/Startora.exe" ]] || { echo "no Startora.exe in $target"; return 1; }
+    same_files "$target" "$shipped" || return 1
+    [[ -f "$shortcut" ]] || { echo "no Start-menu shortcut $shortcut"; return 1; }
+    strings -a "$shortcut" | grep -qi 'Programs\\Startora\\Startora.exe' ||
+        strings -a -el "$shortcut" | grep -qi 'Programs\\Startora\\Startora.exe' ||
+        { echo "the shortcut does not lead to the installed Startora.exe"; return 1; }
+    [[ "$(arp_value DisplayVersion)" == "$version" ]] ||
+        { echo "installed-programs entry: version \"$(arp_value DisplayVersion)\", not $version"; return 1; }
+    [[ -n "$(arp_value Publisher)" ]] || { echo "installed-programs entry without publisher"; return 1; }
+    local icon
+    icon="$(arp_value DisplayIcon)"
+    [[ -n "$icon" && -s "$("$wine" winepath -u "$icon" 2>/dev/null | tr -d '\r')" ]] ||
+        { echo "installed-programs entry without an icon file (\"$icon\")"; return 1; }
+    start_display
+    run_and_close "$target" || return 1
+    [[ -f "$target/Setup.dat" && -f "$target/config.ini" ]] ||
+        { echo "the installed launcher did not write Setup.dat and config.ini"; return 1; }
+    mkdir -p "$target/Kit/v.9.99"
+    echo "a downloaded kit" >"$target/Kit/v.9.99/kit.txt"
+    printf 'Firma;9.99;C:\\Date\\;C:\\Kaldoria\\K.exe;C:\\Retea\\;\r\n' >>"$target/Setup.dat"
+    local before
+    before="$(user_files_sum "$target")"
+
+    local upgrade="$work/Startora-upgrade.msi"
+    "$root/packaging/windows/make-msi.sh" "$shipped" "$upgrade_version" "$(arp_value Publisher)" \
+        "$build/startora.ico" "$upgrade" >"$work/wixl.out" 2>&1 || { cat "$work/wixl.out"; return 1; }
+    msiexec /i "$(winpath "$upgrade")" /qn || { echo "msiexec /i of the upgrade failed"; return 1; }
+    [[ "$(arp_entries | grep -c '^--$')" -eq 1 ]] ||
+        { echo "$(arp_entries | grep -c '^--$') installed-programs entries after the upgrade"; return 1; }
+    [[ "$(arp_value DisplayVersion)" == "$upgrade_version" ]] ||
+        { echo "after the upgrade the version is \"$(arp_value DisplayVersion)\""; return 1; }
+    [[ "$(user_files_sum "$target")" == "$before" ]] || { echo "the upgrade changed the user's files"; return 1; }
+    same_files "$target" "$shipped" || return 1
+
+    msiexec /x "$(winpath "$upgrade")" /qn || { echo "msiexec /x failed"; return 1; }
+    local left
+    left="$(files_under "$target")"
+    [[ -z "$left" ]] || { echo "left after the uninstall:" $left; return 1; }
+    [[ "$(user_files_sum "$target")" == "$before" ]] || { echo "the uninstall changed the user's files"; return 1; }
+    [[ ! -e "$shortcut" ]] || { echo "the shortcut is left after the uninstall"; return 1; }
+    [[ -z "$(arp_entries)" ]] || { echo "the installed-programs entry is left after the uninstall"; return 1; }
+    echo "installed $version, started, upgraded to $upgrade_version, uninstalled; user's files kept"
+}
+
+if [[ -z "$filter" || "msi" == $filter ]]; then
+    if [[ -f "$msi" && -f "$zip" ]]; then
+        check "installer: Startora-win64.msi" msi_test
+    else
+        printf 'FAIL  %-28s %s\n' "installer: Startora-win64.msi" "no $msi; run scripts/build-windows.sh"
         failed=$((failed + 1))
     fi
 fi

@@ -72,6 +72,10 @@ install_packages() {
         cmake ninja-build perl python3 dpkg-dev xz-utils zip unzip
         qt6-base-dev qt6-base-dev-tools
         xvfb xdotool x11-utils openbox
+        # the installer (wixl, msiinfo), the program's icon (icotool) and its test (wrestool)
+        msitools wixl icoutils
+        # their copyright files are the licences shipped with the program
+        libqt6core6 libcurl4 mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime
     )
     local missing=() p
     for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "Startora.h"
 
+#include "ui/Pictures.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
     // The launcher reads no command line: the toolkit gets the program name only.
     int toolkitArgc = argc > 0 ? 1 : 0;
     Application app(toolkitArgc, argv);
+    // Every window, dialogs included, shows the program's icon in its title bar and task bar.
+    QApplication::setWindowIcon(Pictures::icon(QStringLiteral("app-logo")));
     Startora startora;
     return startora.run();
 }
