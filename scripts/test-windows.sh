@@ -241,12 +241,12 @@ check_resources() {
     wrestool -x --type=14 --name=IDI_ICON1 -o "$out/icon.ico" "$exe" 2>/dev/null
     [[ -s "$out/icon.ico" ]] || { echo "$name has no icon IDI_ICON1"; return 1; }
     local sizes size
-    sizes="$(icotool -l "$out/icon.ico" | sed -E 's/.*--width=([0-9]+).*/\1/' | sort -n | tr '\n' ' ')"
+    sizes="$(icotool -l "$out/icon.ico" | sed -E 's/.*--width=([0-9]+).*/\1/' | sort -n | tr '\n' ' ' | sed 's/ $//')"
     for size in 16 24 32 48 256; do
-        [[ " $sizes" == *" $size "* ]] || { echo "$name's icon lacks ${size} px (has $sizes)"; return 1; }
+        [[ " $sizes " == *" $size "* ]] || { echo "$name's icon lacks ${size} px (has $sizes)"; return 1; }
     done
 
-    wrestool -x --type=16 -o "$out/version.bin" "$exe" 2>/dev/null
+    wrestool -x --raw --type=16 -o "$out/version.bin" "$exe" 2>/dev/null
     [[ -s "$out/version.bin" ]] || { echo "$name has no version information"; return 1; }
     # The strings of the version block, UTF-16 on disk, each key followed by its value.
     strings -n 2 -el "$out/version.bin" >"$out/version.txt"
@@ -275,7 +275,7 @@ check_resources() {
     done
     [[ "$numbers" == "$want" ]] || { echo "$name's numeric file version is $numbers, not $want"; return 1; }
 
-    wrestool -x --type=24 --name=1 -o "$out/manifest.xml" "$exe" 2>/dev/null
+    wrestool -x --raw --type=24 --name=1 -o "$out/manifest.xml" "$exe" 2>/dev/null
     [[ -s "$out/manifest.xml" ]] || { echo "$name has no application manifest"; return 1; }
     local pattern
     for pattern in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
@@ -285,7 +285,7 @@ check_resources() {
         tr -s ' \n' ' ' <"$out/manifest.xml" | grep -q -- "$pattern" ||
             { echo "$name's manifest lacks $pattern"; return 1; }
     done
-    if grep -qi 'activeCodePage' "$out/manifest.xml"; then
+    if grep -qi '<activeCodePage' "$out/manifest.xml"; then
         echo "$name's manifest sets the ANSI code page"
         return 1
     fi

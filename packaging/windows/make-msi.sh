@@ -11,6 +11,10 @@ if (($# != 5)); then
     exit 2
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
-folder="$1" version="$2" publisher="$3" icon="$4" output="$5"
-wixl --arch x64 -D Version="$version" -D Publisher="$publisher" -D Dist="$folder" \
-    -D Icon="$icon" -o "$output" "$here/Startora.wxs"
+folder="$(realpath "$1")" version="$2" publisher="$3" icon="$(realpath "$4")"
+output="$(realpath -m "$5")"
+# wixl takes sources only by relative paths (an absolute one is not found): from the root folder,
+# every path is relative.
+cd /
+wixl --arch x64 -D Version="$version" -D Publisher="$publisher" -D Dist="${folder#/}" \
+    -D Icon="${icon#/}" -o "$output" "$here/Startora.wxs"
