@@ -173,7 +173,7 @@ run_and_close() {
     fi
     echo "window \"$(DISPLAY="$display" xdotool getwindowname "$window")\""
     # Wine hands the window's icon to the window manager as _NET_WM_ICON.
-    if ! DISPLAY="$display" xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q '= [0-9]'; then
+    if ! DISPLAY="$display" xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ([0-9]'; then
         echo "the main window has no icon"
         kill "$program_pid" 2>/dev/null
         return 1
@@ -325,20 +325,39 @@ wine_folder() {
     "$wine" winepath -u "$windows" 2>/dev/null | tr -d '\r' | sed 's:/*$::'
 }
 
-# The installed-programs entries whose DisplayName is Startora, as "name=value" lines of
-# each, entries separated by a line "--".
+# The registry keys under the given keys (and their subkeys) that hold the value line $1
+# ("name=data"), as "name=data" lines of each, keys separated by a line "--".
+registry_entries() {
+    local select="$1" key
+    shift
+    for key in "$@"; do
+        "$wine" reg query "$key" /s 2>/dev/null
+    done | tr -d '\r' | awk -v select="$select" '
+        function flush() { if (index(block, "\n" select "\n")) printf "%s--\n", block; block = "\n" }
+        /^HKEY_/ { flush(); next }
+        NF >= 3 && $2 ~ /^REG_/ {
+            value = $0
+            sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]*/, "", value)
+            block = block $1 "=" value "\n"
+        }
+        END { flush() }'
+}
+
+# The installed-programs entries of Startora (Wine keeps a per-user product's under HKLM too).
 arp_entries() {
-    local hive
-    for hive in HKCU HKLM; do
-        "$wine" reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null
-    done | tr -d '\r' | awk '
-        /^HKEY_/ { if (block ~ /\nDisplayName=Startora\n/) printf "%s--\n", block; block = "\n"; next }
-        NF >= 3 && $2 ~ /^REG_/ { name = $1; value = $0; sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]*/, "", value); block = block name "=" value "\n" }
-        END { if (block ~ /\nDisplayName=Startora\n/) printf "%s--\n", block }'
+    registry_entries DisplayName=Startora \
+        'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 }
 
 arp_value() {
     arp_entries | sed -n "s/^$1=//p" | head -n1
+}
+
+# The per-user product registration, where the installed-programs list takes the icon from.
+product_icon() {
+    registry_entries ProductName=Startora 'HKCU\Software\Microsoft\Installer\Products' |
+        sed -n 's/^ProductIcon=//p' | head -n1
 }
 
 msiexec() {
@@ -374,7 +393,7 @@ msi_test() {
     local version upgrade_version local_appdata appdata target shortcut shipped="$work/msi-zip"
     version="$(project_version)"
     IFS=. read -r -a parts <<<"$version"
-    upgrade_version="${parts[0]}.$((10#${parts[1]:-0} + 1))"
+    upgrade_version="${parts[0]}.$(printf "%0${#parts[1]}d" $((10#${parts[1]:-0} + 1)))"
     mkdir -p "$shipped"
     unzip -q "$zip" -d "$shipped" || return 1
     shipped+=/Startora-win64
@@ -387,7 +406,7 @@ msi_test() {
 
     # What an earlier, interrupted run may have left in this prefix.
     local code
-    for code in $(arp_entries | sed -n 's/^UninstallString=.*\(\{[0-9A-Fa-f-]*\}\).*/\1/p'); do
+    for code in $(arp_entries | sed -n 's/^UninstallString=.*\({[0-9A-Fa-f-]*}\).*/\1/p'); do
         msiexec /x "$code" /qn
     done
     rm -rf "$target"
@@ -403,9 +422,9 @@ msi_test() {
         { echo "installed-programs entry: version \"$(arp_value DisplayVersion)\", not $version"; return 1; }
     [[ -n "$(arp_value Publisher)" ]] || { echo "installed-programs entry without publisher"; return 1; }
     local icon
-    icon="$(arp_value DisplayIcon)"
-    [[ -n "$icon" && -s "$("$wine" winepath -u "$icon" 2>/dev/null | tr -d '\r')" ]] ||
-        { echo "installed-programs entry without an icon file (\"$icon\")"; return 1; }
+    icon="$(product_icon)"
+    [[ -n "$icon" ]] && cmp -s "$("$wine" winepath -u "$icon" 2>/dev/null | tr -d '\r')" "$build/startora.ico" ||
+        { echo "the per-user product registration has not the program's icon (\"$icon\")"; return 1; }
     start_display
     run_and_close "$target" || return 1
     [[ -f "$target/Setup.dat" && -f "$target/config.ini" ]] ||
@@ -433,7 +452,8 @@ msi_test() {
     [[ -z "$left" ]] || { echo "left after the uninstall:" $left; return 1; }
     [[ "$(user_files_sum "$target")" == "$before" ]] || { echo "the uninstall changed the user's files"; return 1; }
     [[ ! -e "$shortcut" ]] || { echo "the shortcut is left after the uninstall"; return 1; }
-    [[ -z "$(arp_entries)" ]] || { echo "the installed-programs entry is left after the uninstall"; return 1; }
+    [[ -z "$(arp_entries)" && -z "$(product_icon)" ]] ||
+        { echo "the installed-programs entry is left after the uninstall"; return 1; }
     echo "installed $version, started, upgraded to $upgrade_version, uninstalled; user's files kept"
 }
 
