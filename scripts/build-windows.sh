@@ -36,6 +36,7 @@ fi
 start=$SECONDS
 launcher=()
 if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$root"
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 

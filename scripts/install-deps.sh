@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config ca-certificates
+    build-essential cmake pkg-config ca-certificates ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
     libcurl4-openssl-dev libcpp-httplib-dev
     xvfb xauth fonts-dejavu-core desktop-file-utils
