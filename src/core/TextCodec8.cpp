@@ -181,6 +181,35 @@ QByteArray encode8(QStringView text)
     return encodeUtf8Escaped(text);
 }
 
+bool encodable8(QStringView text)
+{
+#ifdef Q_OS_WIN
+    if (!ansiCodePageIsUtf8()) {
+        const QString folded = withCedillas(text);
+        if (folded.isEmpty())
+            return true;
+        // Without WC_NO_BEST_FIT_CHARS Windows would pick a look-alike ("a" for a letter with a
+        // breve in code page 1252) and report nothing.
+        BOOL usedDefault = FALSE;
+        const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS,
+                                             reinterpret_cast<const wchar_t*>(folded.utf16()),
+                                             int(folded.size()), nullptr, 0, nullptr, &usedDefault);
+        return size > 0 && !usedDefault;
+    }
+#endif
+    // UTF-8 holds every character; only a lone surrogate that decode8() did not make has no
+    // byte form.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (characterLength(text, i) == 2) {
+            ++i;
+        } else if (QChar::isSurrogate(u) && !(u >= EscapeBase + 0x80 && u <= EscapeBase + 0xFF)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 qsizetype characterCount(QStringView text)
 {
     qsizetype count = 0;

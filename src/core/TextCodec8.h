@@ -18,6 +18,11 @@ QString decode8(QByteArrayView bytes);
 // writes them ("?").
 QByteArray encode8(QStringView text);
 
+// Whether encode8() keeps every character of the text: false when some character would be
+// written as "?" or as a look-alike letter (S and T with a comma below count as kept, in their
+// cedilla forms). Paths handed to other programs are refused when this is false.
+bool encodable8(QStringView text);
+
 // Number of characters: a surrogate pair counts once, and so does an escaped byte.
 qsizetype characterCount(QStringView text);
 

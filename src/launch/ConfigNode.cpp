@@ -48,6 +48,10 @@ QByteArrayView ConfigNode::field(std::size_t offset, std::size_t capacity) const
 
 void ConfigNode::store(std::size_t offset, std::size_t capacity, QStringView text, const char* what)
 {
+    if (!encodable8(text))
+        throw Error(QStringLiteral("The configuration %1 \"%2\" holds a character that the "
+                                   "system's code page cannot hold.")
+                        .arg(QLatin1StringView(what), text.toString()));
     const QByteArray bytes = encode8(text);
     // A zero inside would end the text early on the other side and hide the rest.
     if (std::size_t(bytes.size()) >= capacity || bytes.contains('\0'))

@@ -56,6 +56,9 @@ inline constexpr QStringView NetDirTooLongMessage =
 inline constexpr QStringView ParadoxInitPath = u"\\DRIVERS\\PARADOX\\INIT";
 inline constexpr QStringView NetDirName = u"NET DIR";
 
+// On Windows the engine is reached through this 32-bit program beside the launcher.
+inline constexpr QStringView BridgeProgramName = u"startora-engine32.exe";
+
 // The embedded engine keeps its configuration under the user's configuration folder.
 inline constexpr QStringView EngineFolderName = u"startora-dbengine";
 inline constexpr QStringView EngineFileName = u"engine.conf";

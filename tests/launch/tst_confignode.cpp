@@ -16,6 +16,8 @@ private slots:
     void valueHoldsAtMost127Bytes_data();
     void valueHoldsAtMost127Bytes();
     void nodeWithoutTerminatorIsNotWellFormed();
+    void nameHoldsTheEnginesNameOnly_data();
+    void nameHoldsTheEnginesNameOnly();
 };
 
 void TestConfigNode::fieldsSitWhereTheFunctionsLookForThem()
@@ -80,6 +82,37 @@ void TestConfigNode::nodeWithoutTerminatorIsNotWellFormed()
     node.setValue(QStringLiteral("ok"));
     std::memset(node.data(), 'n', 64);
     QVERIFY(!node.isWellFormed());
+}
+
+void TestConfigNode::nameHoldsTheEnginesNameOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("NET DIR") << QStringLiteral("NET DIR") << true;
+    QTest::newRow("31 bytes") << QString(31, u'n') << true;
+    QTest::newRow("32 bytes: no room for the zero") << QString(32, u'n') << false;
+    // A lone surrogate has no byte form; it would reach the engine as a replacement character.
+    QTest::newRow("not encodable") << QString(QChar(0xD800)) << false;
+}
+
+void TestConfigNode::nameHoldsTheEnginesNameOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+
+    ConfigNode node;
+    node.setValue(QStringLiteral("kept"));
+    if (fits) {
+        node.setName(name);
+        QCOMPARE(node.name(), name);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(Error, node.setName(name));
+        QCOMPARE(node.name(), QString());
+    }
+    // The description that follows the name is never written.
+    QCOMPARE(QByteArray(node.data() + 32, 130), QByteArray(130, '\0'));
+    QCOMPARE(node.value(), QStringLiteral("kept"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigNode)
