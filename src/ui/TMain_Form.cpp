@@ -27,6 +27,7 @@
 #include "TAddMod_form.h"
 #include "Tdetalii_form.h"
 #include "Tveriunenoua_form.h"
+#include "launch/BridgeEngine.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
 #include "update/VersionCheck.h"
@@ -147,8 +148,16 @@ DatabaseEngine& TMain_Form::databaseEngine()
 {
     // The engine starts on first use, as the real one does when its session is
     // first made active.
-    if (!m_engine)
+    // On Windows the engine is the real one, reached through the 32-bit bridge; nothing falls
+    // back to the embedded engine there, so a launch without the bridge fails as one without
+    // the engine does.
+    if (!m_engine) {
+#ifdef Q_OS_WIN
+        m_engine = std::make_shared<BridgeEngine>(BridgeEngine::defaultProgram());
+#else
         m_engine = std::make_shared<EmbeddedEngine>();
+#endif
+    }
     return *m_engine;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "ui/DesktopShell.h"
+#include "launch/DatabaseEngine.h"
 #include "ui/LaunchProgressBar.h"
 #include "ui/Tveriunenoua_form.h"
 
@@ -33,6 +34,67 @@ void windowManagerClose(QWidget* window)
     QSpontaneKeyEvent::setSpontaneous(&event);
     QCoreApplication::sendEvent(window->windowHandle(), &event);
 }
+
+// Notes each position past 0 that the launch's progress bar is drawn at.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(LaunchProgressBar* bar)
+        : m_bar(bar)
+    {
+        bar->installEventFilter(this);
+    }
+    QList<int> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && event->type() == QEvent::Paint && m_bar->position() > 0 &&
+            (painted.isEmpty() || painted.last() != m_bar->position()))
+            painted.append(m_bar->position());
+        return false;
+    }
+
+private:
+    LaunchProgressBar* m_bar;
+};
+
+// An engine that blocks as the real one does, giving the event loop no turn, and notes at each
+// alias it removes and at the close which positions the bar has been drawn at so far.
+class BlockingEngine final : public DatabaseEngine
+{
+public:
+    explicit BlockingEngine(const PaintRecorder& recorder)
+        : m_recorder(recorder)
+    {}
+    QStringList seen;
+
+    ConfigScope ConfigMode() override { return ConfigScope::All; }
+    void DeleteAlias(const QString& name) override { note(name); }
+    void AddStandardAlias(const QString&, const QString&, const QString&) override {}
+    void SaveConfigFile() override {}
+    void Close() override { note(QStringLiteral("Close")); }
+    // The NET DIR walk ends at once, as with an engine that does not start a second time.
+    Result DbiInit() override { return CannotStart; }
+    Result DbiOpenCfgInfoList(OpenMode, ConfigScope, const QString&, Handle&) override
+    {
+        return NotSupported;
+    }
+    Result DbiSetToBegin(Handle) override { return NotSupported; }
+    Result DbiGetNextRecord(Handle, RecordLock, ConfigNode&) override { return NotSupported; }
+    Result DbiModifyRecord(Handle, const ConfigNode&, bool) override { return NotSupported; }
+    Result DbiExit() override { return NotSupported; }
+
+private:
+    void note(const QString& call)
+    {
+        QStringList positions;
+        for (int position : m_recorder.painted)
+            positions << QString::number(position);
+        seen << call + u':' + positions.join(u',');
+    }
+    const PaintRecorder& m_recorder;
+};
 } // namespace
 
 class TestMainFlow : public QObject
@@ -108,6 +170,26 @@ private Q_SLOTS:
         QCOMPARE(Main_Form->statusPanelText(0), QString());
         QVERIFY(!Main_Form->Timer1->isActive());
         QVERIFY(!QFile::exists(f.engineFile));
+    }
+
+    // Each step of the progress is drawn before the engine call that follows it, although the
+    // launch gives the event loop no turn until it ends.
+    void progressIsDrawnWhileTheEngineWorks()
+    {
+        MainFixture f;
+        f.writeFile(QStringLiteral("Setup.dat"), "A;1;/db;/bin/true;/net;\r\n");
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        PaintRecorder recorder(Main_Form->cxProgressBar1);
+        auto engine = std::make_shared<BlockingEngine>(recorder);
+        Main_Form->setDatabaseEngine(engine);
+
+        Main_Form->dxBarLargeButton1->trigger();
+        QCOMPARE(engine->seen,
+                 (QStringList{"FIRMAALIAS:10", "LUNAALIAS:10,30", "KALDOR:10,30,50",
+                              "KALDORALIAS:10,30,50,70", "Close:10,30,50,70,90,100"}));
+        QVERIFY(f.messages.isEmpty());
     }
 
     // A second launch during the three seconds repeats every step but keeps the
