@@ -3,9 +3,11 @@
 # scripts/windows-sdk.sh made, then lays out the program folder and zips it:
 #
 #   build-win64/                    the build (Startora.exe, tst_*.exe)
+#   build-win64-engine32/           the 32-bit engine bridge startora-engine32.exe and the
+#                                   stand-in engine of its tests (fake-engine/IDAPI32.DLL)
 #   dist/Startora-win64/            Startora.exe, the Qt, curl and mingw runtime DLLs it
 #                                   imports, platforms/qwindows.dll, styles/qwindowsvistastyle.dll,
-#                                   README.txt and licenses/; nothing else
+#                                   startora-engine32.exe, README.txt and licenses/; nothing else
 #   dist/Startora-win64.zip
 #   dist/Startora-win64.msi         the installer (packaging/windows/Startora.wxs)
 #
@@ -67,6 +69,27 @@ cmake -S "$root" -B "$build" -G Ninja \
 }
 say "building Startora.exe and the test programs"
 cmake --build "$build" -j "$jobs"
+
+# ---- the 32-bit engine bridge ----------------------------------------------------------------
+# The database engine is a 32-bit library, which the 64-bit launcher cannot load: the bridge
+# that loads it is its own CMake project (src/engine32), built with the i686 compiler. It is
+# linked statically and needs no DLL beside it.
+bridge_build="$build-engine32"
+build_bridge() {
+    say "configuring $bridge_build (32-bit)"
+    cmake -S "$root/src/engine32" -B "$bridge_build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DSTARTORA_ICON="$build/startora.ico" \
+        -DSTARTORA_PUBLISHER="$(sed -n 's/^STARTORA_PUBLISHER:[A-Z]*=//p' "$build/CMakeCache.txt")" \
+        "${launcher[@]}" >"$bridge_build.configure.log" 2>&1 || {
+        cat "$bridge_build.configure.log" >&2
+        exit 1
+    }
+    say "building startora-engine32.exe and the stand-in engine"
+    cmake --build "$bridge_build" -j "$jobs"
+}
+build_bridge
+# ----------------------------------------------------------------------------------------------
 took=$((SECONDS - start))
 say "built in $((took / 60)) min $((took % 60)) s"
 
@@ -122,6 +145,9 @@ lay_out_programs() {
     cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
     copy_imports "$folder/Startora.exe" "$folder/platforms/qwindows.dll" \
         "$folder/styles/qwindowsvistastyle.dll"
+    # The engine bridge beside the launcher (linked statically); its stand-in engine stays in
+    # the build.
+    cp "$bridge_build/startora-engine32.exe" "$folder/"
 }
 
 # Symbols and debugging sections are no use to a user: without them the zip is about half the

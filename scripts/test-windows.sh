@@ -8,6 +8,9 @@
 # page 1250, in a Wine prefix of their own. One line per program, then "N passed, N failed"; a
 # program that cannot run on Windows passes as skipped, with its reason.
 #
+# Then the database engine's tests (scripts/test-engine-windows.sh): the zip's launcher launches
+# a link through its 32-bit engine bridge into the stand-in engine, and without the bridge.
+#
 # Environment: STARTORA_WIN64_SDK, STARTORA_WIN64_BUILD_DIR (as for build-windows.sh),
 # STARTORA_WINEPREFIX (default ~/.cache/startora/wine), STARTORA_TEST_DISPLAY (X display number
 # for the smoke test, default 99), STARTORA_TEST_FILTER (a pattern for the program names).
@@ -75,6 +78,10 @@ fi
 
 passed=0
 failed=0
+
+# The database engine's tests: the 32-bit bridge with the stand-in engine.
+source "$root/scripts/test-engine-windows.sh"
+engine_prepare
 
 # Prints one line for a program from its QtTest text log and the exit code.
 report() {
@@ -464,6 +471,10 @@ if [[ -z "$filter" || "msi" == $filter ]]; then
         printf 'FAIL  %-28s %s\n' "installer: Startora-win64.msi" "no $msi; run scripts/build-windows.sh"
         failed=$((failed + 1))
     fi
+fi
+
+if [[ -z "$filter" || "engine" == $filter ]]; then
+    engine_launch_tests
 fi
 
 took=$((SECONDS - start))

@@ -76,7 +76,13 @@ install_packages() {
         msitools wixl icoutils
         # their copyright files are the licences shipped with the program
         libqt6core6 libcurl4 mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime
+        # The 32-bit engine bridge: its compiler, and Wine for 32-bit programs (multiarch).
+        g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine32:i386
     )
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        say "adding the i386 architecture (for wine32)"
+        "${as_root[@]}" dpkg --add-architecture i386
+    fi
     local missing=() p
     for p in "${packages[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
