@@ -182,9 +182,12 @@ void TestEngineBridge::launchThroughTheBridge_data()
     QTest::newRow("comma-below letters")
         << Setup::Engine << QByteArray() << QStringLiteral("D:\\Contabilitate \u0219i \u021B")
         << QString() << QStringList() << QByteArrayList{"PATH:D:\\Contabilitate \xBAi \xFE\\DATA"};
-    QTest::newRow("folder the code page cannot hold")
+    QTest::newRow("folder the code page cannot hold: never sent with \"?\"")
         << Setup::Engine << QByteArray() << QStringLiteral("D:\\\u03A9") << "AddStandardAlias"
-        << QStringList() << QByteArrayList{"alias\tKALDOR\tPARADOX\tPATH:C:\\old"};
+        << QStringList{QStringLiteral("DbiInit(NULL) = 0000"),
+                       QStringLiteral("DbiDeleteAlias(NULL, \"FIRMAALIAS\") = 2208"),
+                       QStringLiteral("DbiExit() = 0000")}
+        << QByteArrayList();
     QTest::newRow("registry value missing")
         << Setup::NoRegistryValue << QByteArray() << firma << QStringLiteral("ConfigMode")
         << QStringList() << QByteArrayList();
