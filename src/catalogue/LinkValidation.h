@@ -39,7 +39,9 @@ public:
     };
 
     // The first check that fails, with the field it refuses. Empty fields come first, in their
-    // fixed order, then the characters the list file cannot carry, then the length of NETDIR.
+    // fixed order, then the characters the list file cannot carry, then paths that the list
+    // file's 8-bit encoding would change (a name may change, a path may not), then the length of
+    // NETDIR.
     // Blanks are content.
     static Problem check(const Fields& fields);
     // The message of check(), or an empty text when the link may be stored.

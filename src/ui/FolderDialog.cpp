@@ -2,11 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -44,15 +46,56 @@ FolderDialog::FolderDialog(const QString& caption, const QString& startFolder, Q
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { updateOk(); });
 
-    const QFileInfo start(startFolder);
-    if (!startFolder.isEmpty() && start.isDir()) {
-        const QModelIndex index = m_model->index(start.absoluteFilePath());
-        m_tree->setCurrentIndex(index);
-        m_tree->expand(index);
-        m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    }
+    // Without a folder to start from, the user's own folder is nearer than the file system's
+    // root.
+    QFileInfo start(startFolder);
+    if (startFolder.isEmpty() || !start.isDir())
+        start = QFileInfo(QDir::homePath());
+    const QModelIndex index = m_model->index(start.absoluteFilePath());
+    m_tree->setCurrentIndex(index);
+    m_tree->expand(index);
+    showCurrent();
+
+    // The model lists each folder on a thread of its own: the rows above the start folder
+    // arrive, and are sorted, after it was scrolled to, and push it out of sight. So the tree
+    // follows it as they come, until the user takes over.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &FolderDialog::showCurrent,
+            Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &FolderDialog::showCurrent,
+            Qt::QueuedConnection);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &FolderDialog::showCurrent,
+            Qt::QueuedConnection);
+    m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->verticalScrollBar()->installEventFilter(this);
+
     m_tree->setFocus();
     updateOk();
+}
+
+void FolderDialog::showCurrent()
+{
+    if (m_following && m_tree->currentIndex().isValid())
+        m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+bool FolderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        // The tree takes its size when the dialog is shown, after the first scroll.
+        if (watched == m_tree->viewport())
+            QMetaObject::invokeMethod(this, &FolderDialog::showCurrent, Qt::QueuedConnection);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        m_following = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString FolderDialog::selectedFolder() const

@@ -7,7 +7,8 @@ class QFileSystemModel;
 class QTreeView;
 
 // Picks an existing folder from a tree of folders: files are not listed. It opens on the
-// starting folder, expanded down to it, when that folder exists.
+// starting folder, expanded down to it and in sight, when that folder exists, and on the user's
+// home folder otherwise.
 class FolderDialog : public QDialog
 {
     Q_OBJECT
@@ -25,10 +26,16 @@ public:
     static QString getFolder(const QString& caption, const QString& startFolder,
                              QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateOk();
+    // Scrolls the chosen folder into the middle of the tree while the user has not yet moved.
+    void showCurrent();
 
     QFileSystemModel* m_model = nullptr;
     QTreeView* m_tree = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
+    bool m_following = true;
 };

@@ -2,6 +2,7 @@
 
 #include "GridFilterProxy.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,8 @@ namespace {
 constexpr int ButtonWidth = 15;
 constexpr int ButtonRightMargin = 2;
 constexpr int ButtonVerticalMargin = 3;
+// Between the caption and the sort mark.
+constexpr int MarkGap = 2;
 } // namespace
 
 GridHeader::GridHeader(GridFilterProxy* proxy, QWidget* parent)
@@ -24,6 +27,8 @@ GridHeader::GridHeader(GridFilterProxy* proxy, QWidget* parent)
     setMouseTracking(true);
     connect(m_proxy, &GridFilterProxy::filtersChanged, viewport(),
             [this] { viewport()->update(); });
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] { makeRoom(); });
+    connect(m_proxy, &QAbstractItemModel::headerDataChanged, this, [this] { makeRoom(); });
 }
 
 bool GridHeader::hasFilterButton(int logicalIndex) const
@@ -65,17 +70,75 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     }
     // The section's ground spans the whole width; its caption and sort arrow keep to the left of
     // the button, so that neither runs under it.
-    QStyleOptionHeader option;
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
     initStyleOptionForIndex(&option, logicalIndex);
     option.rect = rect;
     painter->save();
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
     painter->restore();
+    // What is left of the button holds the caption and the sort mark side by side. A style sheet
+    // lays the caption over the whole section and draws the mark on top of its last letters, so
+    // both are placed here, as the style places them in a section without a style sheet.
+    QStyleOptionHeaderV2 inner = option;
+    inner.rect = rect.adjusted(0, 0, -(rect.right() - button.left() + 1), 0);
+    QRect mark;
+    if (inner.sortIndicator != QStyleOptionHeader::None) {
+        mark = style()->subElementRect(QStyle::SE_HeaderArrow, &inner, this);
+        QStyleOptionHeaderV2 arrow = inner;
+        arrow.rect = mark;
+        painter->save();
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+        painter->restore();
+    }
+    QStyleOptionHeaderV2 label = inner;
+    label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &inner, this);
+    if (!mark.isEmpty())
+        label.rect.setRight(std::min(label.rect.right(), mark.left() - MarkGap));
+    label.text = label.fontMetrics.elidedText(label.text, textElideMode(), label.rect.width(),
+                                              Qt::TextShowMnemonic);
     painter->save();
-    QHeaderView::paintSection(painter, rect.adjusted(0, 0, -(rect.right() - button.left() + 1), 0),
-                              logicalIndex);
+    style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
     painter->restore();
     paintButton(painter, button, logicalIndex);
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    // The caption and the room the sort mark needs (the base class counts both), and the button.
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (hasFilterButton(logicalIndex))
+        size.rwidth() += MarkGap + ButtonWidth + 2 * ButtonRightMargin;
+    return size;
+}
+
+void GridHeader::makeRoom()
+{
+    // A column keeps its designed width where its caption, sort mark and button fit in it, and
+    // grows as much as a wider font needs otherwise: room is made for the mark whether or not
+    // the column is sorted, so that sorting never moves the columns.
+    for (int logical = 0; logical < count(); ++logical) {
+        if (!hasFilterButton(logical) || isSectionHidden(logical))
+            continue;
+        const int needed = sectionSizeFromContents(logical).width();
+        if (sectionSize(logical) < needed)
+            resizeSection(logical, needed);
+    }
+}
+
+bool GridHeader::event(QEvent* event)
+{
+    const bool handled = QHeaderView::event(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+        makeRoom();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void GridHeader::paintButton(QPainter* painter, const QRect& button, int logicalIndex) const

@@ -20,9 +20,13 @@ public:
     QRect filterButtonRect(int logicalIndex) const;
     // Builds the drop-down for a column: "(All)" then each distinct value.
     QMenu* filterMenu(int logicalIndex);
+    // Widens each column that is too narrow for its caption, sort mark and button.
+    void makeRoom();
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -37,6 +37,7 @@ LinkGrid::LinkGrid(VirtualTable* table, GridFilterProxy* proxy, QWidget* parent)
     header->resizeSection(0, 40);
     header->resizeSection(1, 86);
     header->resizeSection(2, 500);
+    header->makeRoom();
     header->setStretchLastSection(false);
     installEventFilter(this);
     viewport()->installEventFilter(this);

@@ -1,7 +1,7 @@
 #include "SkinMessageBox.h"
 
-#include "settings/ColorScheme.h"
 #include "Skins.h"
+#include "settings/ColorScheme.h"
 
 #include "core/AppInfo.h"
 
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 
 namespace {
 // Layout of the box, in pixels of its client area.
@@ -31,6 +32,31 @@ SkinMessageBox::Responder& responder()
 {
     static SkinMessageBox::Responder r;
     return r;
+}
+
+// The width the frame's title bar needs to show the box's caption whole, as Windows sizes its
+// message boxes: the caption in the title font, and the room the title bar gives the close
+// button and its margins. The title is drawn by the window manager, whose font is not known
+// here: the desktop's title font when the platform names one, bold as most managers draw it.
+int captionWidth(const QWidget* box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(box->windowTitle());
+
+    QStyleOptionTitleBar option;
+    option.initFrom(box);
+    option.text = box->windowTitle();
+    option.titleBarFlags =
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    option.subControls = QStyle::SC_All;
+    const int height = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box);
+    option.rect = QRect(0, 0, 1000, height);
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, box);
+    // At least the close button's square, for a style that reports no title bar.
+    const int decoration = std::max(option.rect.width() - label.width(), height);
+    return text + decoration;
 }
 
 QString captionOf(SkinMessageBox::Kind kind)
@@ -161,7 +187,8 @@ void SkinMessageBox::layOut()
     const int buttonHeight = skinButtonHeight > 0 ? skinButtonHeight : DefaultButtonHeight;
     const int count = int(m_buttons.size());
     const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
-    const int width = std::max(TextLeft + textSize.width(), rowWidth) + ExtraWidth;
+    const int width =
+        std::max(std::max(TextLeft + textSize.width(), rowWidth) + ExtraWidth, captionWidth(this));
     const int height = buttonHeight + textSize.height() + ExtraHeight;
 
     int left = (width - rowWidth) / 2;

@@ -1,5 +1,6 @@
 #include "TAboutBox.h"
 
+#include "DialogKeys.h"
 #include "DialogPlacement.h"
 #include "Pictures.h"
 #include "Skins.h"
@@ -89,6 +90,7 @@ TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
     spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
     spSkinButton2->setAccessibleName(QStringLiteral("Close"));
     spSkinButton2->setGeometry(207, 173, 75, 25);
+    spSkinButton2->setAutoDefault(true);
     connect(spSkinButton2, &QPushButton::clicked, this,
             [this] { ErrorReport::guard([this] { spSkinButton2Click(); }); });
 }
@@ -130,12 +132,9 @@ void TAboutBox::spSkinButton2Click()
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)
 {
-    // Esc closes the box as its "Close" button does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        ErrorReport::guard([this] { spSkinButton2Click(); });
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // "Close" is both the default and the cancel button: Enter and Esc close the box.
+    if (!DialogKeys::press(event, spSkinButton2, spSkinButton2))
+        QWidget::keyPressEvent(event);
 }
 
 void TAboutBox::spSkinLinkLabel1Click()

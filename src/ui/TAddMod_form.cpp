@@ -1,6 +1,8 @@
 #include "TAddMod_form.h"
 
+#include "DialogKeys.h"
 #include "FolderDialog.h"
+#include "KeyboardKeeper.h"
 #include "catalogue/LinkValidation.h"
 #include "catalogue/VirtualTable.h"
 #include "core/ErrorReport.h"
@@ -78,11 +80,20 @@ void PathChooser::setText(const QString& text)
 PathChooser::Request PathChooser::request() const
 {
     const QString current = m_edit->text();
-    if (m_kind == Kind::File)
-        return {Kind::File, QStringLiteral("Open file"), QStringLiteral("All files (*)"), current};
-    // A folder that does not exist would leave the tree nowhere useful.
+    if (m_kind == Kind::File) {
+#ifdef Q_OS_WIN
+        const QString filter = QStringLiteral("All files (*.*)");
+#else
+        // "*.*" would hide the many programs here whose names have no dot.
+        const QString filter = QStringLiteral("All files (*)");
+#endif
+        return {Kind::File, QStringLiteral("Open file"), filter, current};
+    }
+    // A folder that does not exist would leave the tree nowhere useful: the user's own folder
+    // is the nearest place to look.
     const bool exists = !current.isEmpty() && QFileInfo(current).isDir();
-    return {Kind::Folder, QStringLiteral("Select folder"), QString(), exists ? current : QString()};
+    return {Kind::Folder, QStringLiteral("Select folder"), QString(),
+            exists ? current : QDir::homePath()};
 }
 
 void PathChooser::choose()
@@ -104,6 +115,16 @@ void PathChooser::setAnswerer(Answerer a)
 
 QString PathChooser::runDialog(const Request& request, QWidget* parent)
 {
+#ifdef Q_OS_WIN
+    // Windows' own choosers, as its users know them: they browse the network, the Desktop and
+    // Documents, and speak the system's language. The open dialog takes only an existing file,
+    // the folder dialog only a folder.
+    if (request.kind == Kind::File)
+        return QFileDialog::getOpenFileName(parent, request.caption, request.startPath,
+                                            request.filter);
+    return QFileDialog::getExistingDirectory(parent, request.caption, request.startPath,
+                                             QFileDialog::ShowDirsOnly);
+#else
     // Qt's own dialogs, so that they are drawn in the program's skin like its other windows. A
     // folder is picked from a tree of folders alone: Qt's file dialog in folder mode still shows
     // a flat list.
@@ -112,6 +133,7 @@ QString PathChooser::runDialog(const Request& request, QWidget* parent)
                                             request.filter, nullptr,
                                             QFileDialog::DontUseNativeDialog);
     return FolderDialog::getFolder(request.caption, request.startPath, parent);
+#endif
 }
 
 TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
@@ -181,10 +203,10 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
         new QPushButton(Pictures::icon(QStringLiteral("cancel")), QStringLiteral("Cancel"), this);
     spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
     spSkinButton2->setGeometry(352, 281, 99, 25);
+    // Enter presses the focused button, and in a field "Ok"; Esc is "Cancel" (keyPressEvent).
     for (QPushButton* button : {spSkinButton1, spSkinButton2}) {
         button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-        button->setDefault(false);
+        button->setAutoDefault(true);
     }
 
     // Each chooser's "..." button follows its own field.
@@ -201,7 +223,7 @@ TAddMod_form::TAddMod_form(QWidget* mainWindow, VirtualTable* table)
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    m_mainWindow->installEventFilter(this);
+    m_keyboard = new KeyboardKeeper(this, m_mainWindow);
 
     connect(spSkinButton1, &QPushButton::clicked, this,
             [this] { ErrorReport::guard([this] { spSkinButton1Click(); }); });
@@ -284,6 +306,7 @@ void TAddMod_form::open(bool addMode, const QColor& dialogColor)
     show();
     raise();
     activateWindow();
+    m_keyboard->opened();
 }
 
 void TAddMod_form::FormShow()
@@ -319,7 +342,6 @@ QString TAddMod_form::currentText(QStringView field) const
 
 void TAddMod_form::FormClose()
 {
-    m_reclaimKeyboard = false;
     m_mainWindow->setEnabled(true);
     // The keyboard goes back to the main window rather than to wherever the desktop puts it.
     if (m_mainWindow->isVisible())
@@ -391,44 +413,10 @@ void TAddMod_form::spSkinButton2Click()
     close();
 }
 
-bool TAddMod_form::event(QEvent* event)
+void TAddMod_form::keyPressEvent(QKeyEvent* event)
 {
-    // A box or a dialog over the editor has closed: the keyboard should come back here.
-    if (event->type() == QEvent::WindowUnblocked && isVisible())
-        m_reclaimKeyboard = true;
-    return QWidget::event(event);
-}
-
-bool TAddMod_form::eventFilter(QObject* watched, QEvent* event)
-{
-    // When a box or a file dialog over the editor closes, xfwm4 may hand the keyboard to the
-    // main window, which the editor keeps disabled, and then drop the editor's own request for
-    // it: that request carries the time of the key that closed the dialog, and the manager's
-    // move came a moment later. So once the main window has the keyboard, the editor asks again,
-    // with a later time. QWidget::activateWindow() would do nothing here: Qt counts a window as
-    // active while the window it is transient for has the focus.
-    //
-    // It asks once: some managers (matchbox-window-manager) focus the frameless main window
-    // again whenever another window of the program is activated, and a request on every
-    // activation of the main window would pass the keyboard back and forth for ever.
-    if (watched == m_mainWindow && event->type() == QEvent::WindowActivate && m_reclaimKeyboard &&
-        holdsMainWindow()) {
-        m_reclaimKeyboard = false;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (QWindow* window = windowHandle(); window && holdsMainWindow())
-                    window->requestActivate();
-            },
-            Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TAddMod_form::holdsMainWindow() const
-{
-    // A modal box or dialog over the editor keeps the keyboard itself.
-    return isVisible() && !m_mainWindow->isEnabled() && !QApplication::activeModalWidget();
+    if (!DialogKeys::press(event, spSkinButton1, spSkinButton2))
+        QWidget::keyPressEvent(event);
 }
 
 void TAddMod_form::closeEvent(QCloseEvent* event)

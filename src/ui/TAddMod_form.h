@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class KeyboardKeeper;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -92,22 +93,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fitFieldsToFont();
     static int fieldHeightFor(const QLineEdit* edit);
     QLabel* addLabel(const QString& text, int left, int top, int width, const char* name);
     QString currentText(QStringView field) const;
-    // True while the editor is open over the disabled main window with no modal window above.
-    bool holdsMainWindow() const;
     // Gives the keyboard back to the editor, in the field that a check refused.
     void focusField(LinkValidation::Field field);
 
     QWidget* m_mainWindow;
     VirtualTable* m_table;
-    // Set when a dialog over the editor closes, until the editor has asked once more for the
-    // keyboard that the window manager gave the main window.
-    bool m_reclaimKeyboard = false;
+    KeyboardKeeper* m_keyboard = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "catalogue/VirtualTable.h"
 #include "ui/DialogPlacement.h"
+#include "ui/KeyboardKeeper.h"
 #include "ui/Skins.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,7 @@ Tdetalii_form::Tdetalii_form(QWidget* mainWindow, VirtualTable* table)
         caption->setBuddy(value);
         *valueLabels[i] = value;
     }
+    m_keyboard = new KeyboardKeeper(this, m_mainWindow);
 }
 
 void Tdetalii_form::open(const QColor& dialogColor)
@@ -69,6 +71,7 @@ void Tdetalii_form::open(const QColor& dialogColor)
     show();
     raise();
     activateWindow();
+    m_keyboard->opened();
 }
 
 void Tdetalii_form::FormShow()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class KeyboardKeeper;
 class QLabel;
 class VirtualTable;
 
@@ -45,6 +46,7 @@ private:
 
     QWidget* m_mainWindow;
     VirtualTable* m_table;
+    KeyboardKeeper* m_keyboard = nullptr;
     bool m_placed = false;
     QString m_paths[3];
 };

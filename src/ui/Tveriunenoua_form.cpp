@@ -89,6 +89,8 @@ Tveriunenoua_form::Tveriunenoua_form(Hooks hooks, QWidget* parent)
     bsSkinButton1 = new QPushButton(QStringLiteral("Upgrade"), this);
     bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
     bsSkinButton1->setGeometry(152, 79, 113, 25);
+    // Enter presses it when it has the focus, as Space does.
+    bsSkinButton1->setAutoDefault(true);
     connect(bsSkinButton1, &QPushButton::clicked, this,
             [this] { ErrorReport::guard([this] { SpeedButton2Click(); }); });
 

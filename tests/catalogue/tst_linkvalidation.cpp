@@ -2,6 +2,10 @@
 
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 class TestLinkValidation : public QObject
 {
     Q_OBJECT
@@ -69,10 +73,58 @@ void TestLinkValidation::firstProblem_data()
         << QStringList{v, d, e, QString(900, u'B'), n} << ok;
     QTest::newRow("separator reported before length")
         << QStringList{v, d, e, b, QString(130, u';')} << "Campul NETDIR" + tail;
+
+    // Paths that the list file's 8-bit text would change. On Windows that text is the ANSI code
+    // page (1250 in the test run), which lacks S and T with a comma below and writes any letter
+    // it lacks as "?"; a UTF-8 system keeps every character.
+#ifdef Q_OS_WIN
+    const bool codePage1250 = true;
+#else
+    const bool codePage1250 = false;
+#endif
+    const auto lost = [&](const char* label, const QString& characters) {
+        if (!codePage1250)
+            return QString();
+        return QStringLiteral("Campul %1 contine caractere pe care sistemul nu le poate salva in "
+                              "Setup.dat: %2. Calea salvata ar indica alt loc; alegeti o cale "
+                              "fara aceste caractere.")
+            .arg(QLatin1String(label), characters);
+    };
+    const QString commaS = QStringLiteral("\u0219");
+    const QString commaT = QStringLiteral("\u021b");
+    QTest::newRow("comma-below s in the database path")
+        << QStringList{v, d, e, "D:\\Bucure" + commaS + "ti", n}
+        << lost("Cale baza de date Kaldoria", commaS);
+    QTest::newRow("each lost letter named once, in order")
+        << QStringList{v, d, "D:\\" + commaT + commaS + commaT + "\\k.exe", b, n}
+        << lost("Cale executabil Kaldoria", commaT + u' ' + commaS);
+    QTest::newRow("letters outside the code page in netdir")
+        << QStringList{v, d, e, b, QStringLiteral("D:\\Se\u00f1or\\\u65e5")}
+        << lost("NETDIR", QStringLiteral("\u00f1 \u65e5"));
+    QTest::newRow("a character outside the basic plane counts once")
+        << QStringList{v, d, e, b, QStringLiteral("D:\\Net\U0001F4C1")}
+        << lost("NETDIR", QStringLiteral("\U0001F4C1"));
+    QTest::newRow("first path field wins")
+        << QStringList{v, d, "D:\\" + commaT + ".exe", "D:\\" + commaS, n}
+        << lost("Cale executabil Kaldoria", commaT);
+    QTest::newRow("letters of the code page are kept")
+        << QStringList{v, d, QStringLiteral("D:\\\u0103\u00e2\u00ee\u015f\u0163\\k.exe"),
+                       QStringLiteral("D:\\\u0102\u00c2\u00ce\u015e\u0162"), n}
+        << ok;
+    QTest::newRow("a name may lose its comma-below letters")
+        << QStringList{"8" + commaS, "Firma Bra" + commaS + "ov", e, b, n} << ok;
+    QTest::newRow("separator reported before lost letters")
+        << QStringList{v, d, e, "D:\\" + commaS + ";", n}
+        << "Campul Cale baza de date Kaldoria" + tail;
 }
 
 void TestLinkValidation::firstProblem()
 {
+#ifdef Q_OS_WIN
+    // The rows are written for the Romanian code page that the Windows test run sets.
+    if (GetACP() != 1250)
+        QSKIP("the ANSI code page is not 1250");
+#endif
     QFETCH(QStringList, fields);
     QFETCH(QString, expected);
 

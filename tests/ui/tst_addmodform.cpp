@@ -1,9 +1,9 @@
 #include "catalogue/CatalogueTestHelpers.h"
 
-#include "ui/TAddMod_form.h"
 #include "core/AppInfo.h"
 #include "core/ErrorReport.h"
 #include "ui/SkinMessageBox.h"
+#include "ui/TAddMod_form.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -185,16 +185,12 @@ void TestAddModForm::layoutAndTabOrder()
     QCOMPARE(form.spSkinButton1->geometry(), QRect(230, 281, 91, 25));
     QCOMPARE(form.spSkinButton2->text(), QStringLiteral("Cancel"));
     QCOMPARE(form.spSkinButton2->geometry(), QRect(352, 281, 99, 25));
-    for (QPushButton* button : {form.spSkinButton1, form.spSkinButton2}) {
-        QVERIFY(!button->isDefault());
-        QVERIFY(!button->autoDefault());
-    }
+    // Enter presses whichever has the focus (the keyboard test holds the keys).
+    for (QPushButton* button : {form.spSkinButton1, form.spSkinButton2})
+        QVERIFY(button->autoDefault());
 
-    // Esc is not a cancel key: nothing answers it and the editor stays open.
     f.form.open(true, Blue);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(form.spSkinEdit2, Qt::Key_Escape);
-    QVERIFY(form.isVisible());
 
     const QList<QWidget*> expected = {form.spSkinButton1,
                                       form.spSkinButton2,
@@ -295,6 +291,16 @@ void TestAddModForm::okRefusesAndKeepsEverything_data()
         << false << QStringList{v, d, e, b, "E:\\Net\nX"}
         << "Campul NETDIR nu poate contine caracterul ; sau sfarsit de rand"
         << "spSkinDirectoryEdit2";
+#ifdef Q_OS_WIN
+    // The list file is written in the ANSI code page (1250 in the test run), which has no S with
+    // a comma below: the saved path would name another folder.
+    QTest::newRow("database path the code page would change")
+        << true << QStringList{v, d, e, QStringLiteral("E:\\Bra\u0219ov"), n}
+        << "Campul Cale baza de date Kaldoria contine caractere pe care sistemul nu le poate "
+           "salva in Setup.dat: \u0219. Calea salvata ar indica alt loc; alegeti o cale fara "
+           "aceste caractere."
+        << "spSkinDirectoryEdit1";
+#endif
     QTest::newRow("netdir too long for the engine")
         << false << QStringList{v, d, e, b, "E:\\" + QString(125, u'n')}
         << "Calea NETDIR nu poate avea mai mult de 127 de caractere"
@@ -537,7 +543,11 @@ void TestAddModForm::choosers_data()
     QTest::addColumn<QString>("answer");      // empty: the user cancels
     QTest::addColumn<QString>("result");
 
+#ifdef Q_OS_WIN
+    const QStringList openFile = {"Open file", "All files (*.*)"};
+#else
     const QStringList openFile = {"Open file", "All files (*)"};
+#endif
     const QString chosenFile = QDir::toNativeSeparators(QStringLiteral("/srv/kal/k.exe"));
     const QString chosenDir = QDir::toNativeSeparators(QStringLiteral("/srv/date"));
 
@@ -554,10 +564,11 @@ void TestAddModForm::choosers_data()
         << "<dir>" << QStringList{"Select folder", "", "<dir>"} << "/srv/date" << chosenDir;
     QTest::newRow("netdir folder that does not exist")
         << "spSkinDirectoryEdit2"
-        << "/no/such/folder" << QStringList{"Select folder", "", ""} << "/srv/date" << chosenDir;
+        << "/no/such/folder" << QStringList{"Select folder", "", "<home>"} << "/srv/date"
+        << chosenDir;
     QTest::newRow("empty folder field, cancelled")
         << "spSkinDirectoryEdit2"
-        << "" << QStringList{"Select folder", "", ""} << ""
+        << "" << QStringList{"Select folder", "", "<home>"} << ""
         << "";
 }
 
@@ -573,6 +584,7 @@ void TestAddModForm::choosers()
     QVERIFY(dir.isValid());
     typed.replace(QStringLiteral("<dir>"), dir.path());
     request.replaceInStrings(QStringLiteral("<dir>"), dir.path());
+    request.replaceInStrings(QStringLiteral("<home>"), QDir::homePath());
 
     Fixture f;
     f.form.open(true, Blue);

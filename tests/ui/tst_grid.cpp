@@ -1,16 +1,19 @@
 #include "MainFixture.h"
 
-#include "ui/TAddMod_form.h"
-#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "ui/GridFilterProxy.h"
 #include "ui/GridHeader.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 
 #include "RibbonCommand.h"
 
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -258,6 +261,74 @@ private Q_SLOTS:
                 glyph >= 6,
                 qPrintable(QStringLiteral("column %1: %2 glyph pixels").arg(column).arg(glyph)));
         }
+    }
+
+    // The sort mark gets room of its own: it never covers the caption, which shows whole.
+    void sortMarkKeepsClearOfTheCaption_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::newRow("ascending") << int(Qt::AscendingOrder);
+        QTest::newRow("descending") << int(Qt::DescendingOrder);
+    }
+
+    void sortMarkKeepsClearOfTheCaption()
+    {
+        QFETCH(int, order);
+        MainFixture f;
+        f.writeFile(QStringLiteral("Setup.dat"), ThreeLinks);
+        f.start();
+        showMain();
+        QTableView* grid = Main_Form->cxGrid1;
+        auto* header = qobject_cast<GridHeader*>(grid->horizontalHeader());
+        QVERIFY(header);
+        auto* proxy = qobject_cast<GridFilterProxy*>(grid->model());
+        QVERIFY(proxy);
+        // The same columns with captions the test chooses: the caption alone, the mark alone.
+        QStandardItemModel captions(0, 3);
+        proxy->setSourceModel(&captions);
+        const auto section = [&] {
+            return QRect(header->sectionViewportPosition(1), 0, header->sectionSize(1),
+                         header->viewport()->height());
+        };
+        const auto draw = [&](const QString& caption, int sortColumn) {
+            captions.setHorizontalHeaderLabels({QString(), caption, QStringLiteral("Denumire")});
+            header->setSortIndicator(sortColumn, Qt::SortOrder(order));
+            return header->viewport()->grab().toImage().copy(section());
+        };
+        // The columns of the pixels that differ between two drawings.
+        const auto differing = [](const QImage& a, const QImage& b) {
+            int left = std::numeric_limits<int>::max();
+            int right = -1;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return std::pair{left, right};
+        };
+        const QString caption = QStringLiteral("Versiunea");
+        const QImage markedCaption = draw(caption, 1);
+        const QImage markAlone = draw(QString(), 1);
+        const QImage nothing = draw(QString(), 2);
+        const QImage captionAlone = draw(caption, 2);
+
+        const auto [textLeft, textRight] = differing(markedCaption, markAlone);
+        const auto [markLeft, markRight] = differing(markAlone, nothing);
+        QVERIFY2(textRight >= 0 && markRight >= 0,
+                 qPrintable(QStringLiteral("caption drawn to x=%1, mark to x=%2")
+                                .arg(textRight)
+                                .arg(markRight)));
+        QVERIFY2(textRight < markLeft,
+                 qPrintable(QStringLiteral("caption to x=%1, mark from x=%2 in a section of %3")
+                                .arg(textRight)
+                                .arg(markLeft)
+                                .arg(section().width())));
+        QVERIFY(markRight < header->filterButtonRect(1).left() - section().left());
+        // The whole caption: as wide as where no mark is drawn.
+        const auto [plainLeft, plainRight] = differing(captionAlone, nothing);
+        QCOMPARE(textRight - textLeft, plainRight - plainLeft);
+        proxy->setSourceModel(Main_Form->VirtualTable1);
     }
 
     // A click inside the button, up to its edges, opens the drop-down; a click just beside it

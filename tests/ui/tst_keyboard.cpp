@@ -4,10 +4,10 @@
 #include "MainFixture.h"
 
 #include "catalogue/Link.h"
-#include "ui/TAddMod_form.h"
-#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "ui/TAboutBox.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "ui/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void ribbonFrameIsNamed();
     void dialogControlsAreNamed_data();
     void dialogControlsAreNamed();
+    void enterAndEscapeInDialogs_data();
+    void enterAndEscapeInDialogs();
 
 private:
     // Shows the key tips, opens a tab by its tip and types a command's tip.
@@ -477,6 +480,108 @@ void TestKeyboard::dialogControlsAreNamed()
                            .arg(widget->objectName(), widget->metaObject()->className(), name)));
     }
     QVERIFY(controls >= 2);
+}
+
+void TestKeyboard::enterAndEscapeInDialogs_data()
+{
+    QTest::addColumn<Dialog>("dialog");
+    QTest::addColumn<QString>("focus"); // object name of the focused control; empty: as it opens
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    // "stored": the editor's "Ok" ran; "cancelled": the window closed and nothing was stored;
+    // "chooser": the chooser's dialog was asked for and the editor stays; "closed".
+    QTest::addColumn<QString>("outcome");
+
+    const auto editor = Dialog::LinkEditor;
+    QTest::newRow("editor, Enter on Ok")
+        << editor << "spSkinButton1" << int(Qt::Key_Return) << false << "stored";
+    QTest::newRow("editor, keypad Enter on Ok")
+        << editor << "spSkinButton1" << int(Qt::Key_Enter) << true << "stored";
+    QTest::newRow("editor, Enter on Cancel")
+        << editor << "spSkinButton2" << int(Qt::Key_Return) << false << "cancelled";
+    QTest::newRow("editor, Enter in a field presses Ok")
+        << editor << "spSkinEdit2" << int(Qt::Key_Return) << false << "stored";
+    QTest::newRow("editor, keypad Enter in a path field presses Ok")
+        << editor << "spSkinDirectoryEdit2/edit" << int(Qt::Key_Enter) << true << "stored";
+    QTest::newRow("editor, Enter on a chooser's button opens it")
+        << editor << "spSkinFileEdit1/button" << int(Qt::Key_Return) << false << "chooser";
+    QTest::newRow("editor, Esc in a field")
+        << editor << "spSkinEdit1" << int(Qt::Key_Escape) << false << "cancelled";
+    QTest::newRow("editor, Esc on Ok")
+        << editor << "spSkinButton1" << int(Qt::Key_Escape) << false << "cancelled";
+    QTest::newRow("About, Enter on Close")
+        << Dialog::About << "spSkinButton2" << int(Qt::Key_Return) << false << "closed";
+    QTest::newRow("About, Esc") << Dialog::About << "" << int(Qt::Key_Escape) << false << "closed";
+    QTest::newRow("details, Esc") << Dialog::Details << "" << int(Qt::Key_Escape) << false
+                                  << "closed";
+}
+
+void TestKeyboard::enterAndEscapeInDialogs()
+{
+    QFETCH(Dialog, dialog);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, outcome);
+
+    MainFixture f;
+    QVERIFY(startShown(f, OneLink));
+    QStringList chooserAsked;
+    PathChooser::setAnswerer([&](const PathChooser::Request& request) {
+        chooserAsked << request.caption;
+        return QString();
+    });
+    auto noAnswerer = qScopeGuard([] { PathChooser::setAnswerer({}); });
+
+    QWidget* window = nullptr;
+    switch (dialog) {
+    case Dialog::LinkEditor:
+        Main_Form->dxBarButtonFindClick();
+        window = AddMod_form;
+        AddMod_form->spSkinEdit1->setText(QStringLiteral("9.9"));
+        AddMod_form->spSkinEdit2->setText(QStringLiteral("Firma N"));
+        AddMod_form->spSkinFileEdit1->setText(QStringLiteral("/srv/n/k.exe"));
+        AddMod_form->spSkinDirectoryEdit1->setText(QStringLiteral("/srv/n"));
+        AddMod_form->spSkinDirectoryEdit2->setText(QStringLiteral("/srv/net/n"));
+        break;
+    case Dialog::About:
+        Main_Form->dxBarButton1Click();
+        window = AboutBox;
+        break;
+    case Dialog::Details:
+        Main_Form->dxBarButton9Click();
+        window = detalii_form;
+        break;
+    default:
+        QFAIL("no such row");
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    if (!focus.isEmpty()) {
+        QWidget* target = window;
+        for (const QString& name : focus.split(u'/')) {
+            target = target->findChild<QWidget*>(name);
+            QVERIFY2(target, qPrintable(name));
+        }
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), target);
+    }
+
+    // A window without controls (the details window) takes the keys itself.
+    QTest::keyClick(focused() ? focused() : window, Qt::Key(key),
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+    const bool stored = namesInCatalogue().contains(QStringLiteral("Firma N"));
+    if (outcome == QLatin1String("chooser")) {
+        QCOMPARE(chooserAsked, QStringList{QStringLiteral("Open file")});
+        QVERIFY(window->isVisible());
+        QVERIFY(!stored);
+        return;
+    }
+    QVERIFY(chooserAsked.isEmpty());
+    QVERIFY(!window->isVisible());
+    QVERIFY(Main_Form->isEnabled());
+    QCOMPARE(stored, outcome == QLatin1String("stored"));
+    QVERIFY(f.messages.isEmpty());
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -1,13 +1,13 @@
 #include "MainFixture.h"
 
-#include "ui/TAddMod_form.h"
-#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "settings/ColorScheme.h"
+#include "settings/ShortcutTargets.h"
 #include "ui/GridFilterProxy.h"
 #include "ui/LaunchProgressBar.h"
-#include "settings/ShortcutTargets.h"
 #include "ui/TAboutBox.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "ui/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
@@ -167,6 +167,47 @@ private Q_SLOTS:
         f.reports.clear();
         QVERIFY(f.closeMain());
         QCOMPARE(f.readFile(QStringLiteral("Setup.dat")), QByteArray("A;1;/db;/exe;/net;\r\n"));
+    }
+
+    // Whatever the save throws, not only the program's own errors, is reported and keeps the
+    // window open: a settings file far larger than memory makes the read before the write fail
+    // with the standard library's std::bad_alloc.
+    void closeReportsFailuresOfAnyKind()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("the sanitizers' allocator ends the program where the system's malloc fails");
+#endif
+#ifdef Q_OS_LINUX
+        QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+        if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
+            QSKIP("the system grants any allocation, and would fill its memory instead");
+#endif
+        MainFixture f;
+        f.writeFile(QStringLiteral("Setup.dat"), "A;1;a;b;c;\r\n");
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QFile settings(f.folder + QStringLiteral("config.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        // Sparse: no disk space is used.
+        if (!settings.resize(qint64(8) << 40))
+            QSKIP("the file system holds no sparse file of 8 TiB");
+        settings.close();
+        QSignalSpy closed(Main_Form, &TMain_Form::closed);
+
+        Main_Form->close();
+
+        QVERIFY(Main_Form->isVisible());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(f.reports.size(), 1);
+        QVERIFY2(f.reports[0].contains(QStringLiteral("bad_alloc")), qPrintable(f.reports[0]));
+        QCOMPARE(f.readFile(QStringLiteral("Setup.dat")), QByteArray("A;1;a;b;c;\r\n"));
+
+        // With the file readable again, the next close saves and ends.
+        QVERIFY(QFile::remove(f.folder + QStringLiteral("config.ini")));
+        f.reports.clear();
+        QVERIFY(f.closeMain());
+        QCOMPARE(closed.count(), 1);
     }
 
 #ifdef Q_OS_UNIX
@@ -549,7 +590,9 @@ private Q_SLOTS:
         f.start();
         QHeaderView* header = Main_Form->cxGrid1->horizontalHeader();
         QCOMPARE(header->sectionSize(0), 40);
-        QCOMPARE(header->sectionSize(1), 86);
+        // Wider only where the font leaves no room for the caption, the sort mark and the
+        // filter button.
+        QVERIFY(header->sectionSize(1) >= 86);
         QCOMPARE(header->sectionSize(2), 500);
         const QAbstractItemModel* model = Main_Form->cxGrid1->model();
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -113,6 +114,38 @@ private Q_SLOTS:
         QCOMPARE(buttons[0]->x(), (width - rowWidth) / 2);
         QCOMPARE(buttons[0]->geometry().bottom() + 1, box.height() - 10);
         QCOMPARE(box.minimumSize(), box.maximumSize());
+    }
+
+    // The box is at least as wide as its caption in the bold title font, with room for the
+    // frame's close button: no window manager has to cut "Kaldor Launch Second Edition".
+    void captionFitsTheTitleBar_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain, short text") << int(Box::Kind::Plain) << QStringLiteral("x");
+        QTest::newRow("plain, empty") << int(Box::Kind::Plain) << QString();
+        QTest::newRow("error") << int(Box::Kind::Error) << QStringLiteral("x");
+        QTest::newRow("confirmation") << int(Box::Kind::Confirmation) << QStringLiteral("?");
+    }
+
+    void captionFitsTheTitleBar()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        Box box(text, Box::Kind(kind),
+                Box::Kind(kind) == Box::Kind::Confirmation ? Box::Buttons::YesNo
+                                                           : Box::Buttons::Ok);
+        QFont title = QApplication::font("QMdiSubWindowTitleBar");
+        title.setBold(true);
+        const int closeButton = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+        QVERIFY2(box.width() >=
+                     QFontMetrics(title).horizontalAdvance(box.windowTitle()) + closeButton,
+                 qPrintable(QString::number(box.width())));
+        // The buttons stay centred in the wider box.
+        const auto buttons = box.buttonList();
+        const int left = buttons.first()->x();
+        const int right = box.width() - buttons.last()->geometry().right() - 1;
+        QVERIFY(std::abs(left - right) <= 1);
     }
 
     void responderSeesTheBox()

@@ -151,6 +151,26 @@ public:
              keys);
     }
 
+    // A left click at a point of the window, in its own coordinates counted from its bottom-right
+    // corner (where no dialog of the program is placed).
+    void clickFromBottomRight(const QByteArray& window, int right, int bottom) const
+    {
+        const QByteArray geometry =
+            tool({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"),
+                  QStringLiteral("--shell"), QString::fromLatin1(window)});
+        int width = 0;
+        int height = 0;
+        for (const QByteArray& line : geometry.split('\n')) {
+            if (line.startsWith("WIDTH="))
+                width = line.mid(6).toInt();
+            else if (line.startsWith("HEIGHT="))
+                height = line.mid(7).toInt();
+        }
+        tool({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+              QString::fromLatin1(window), QString::number(width - right),
+              QString::number(height - bottom), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
     void type(const QString& text) const
     {
         tool({QStringLiteral("xdotool"), QStringLiteral("type"), QStringLiteral("--delay"),
@@ -279,6 +299,7 @@ void TestWindowManagers::journey()
     } while (false)
 
     EXPECT_WINDOW(MainTitle);
+    const QByteArray mainWindow = window;
 
     // The grid's Delete key, answered with Cancel.
     desktop.keys({QStringLiteral("Delete")});
@@ -292,7 +313,15 @@ void TestWindowManagers::journey()
     desktop.keys({QStringLiteral("alt")});
     desktop.keys({QStringLiteral("h"), QStringLiteral("f"), QStringLiteral("d")});
     EXPECT_WINDOW(EditorTitle);
-    desktop.type(QStringLiteral("Proba"));
+    // A click on the main window, which the editor keeps disabled: the manager may give it the
+    // keyboard, and the editor takes it back, so that typing goes on in the editor's field (the
+    // stored link below shows where it went).
+    desktop.clickFromBottomRight(mainWindow, 40, 60);
+    EXPECT_WINDOW(EditorTitle);
+    desktop.type(QStringLiteral("Pro"));
+    desktop.clickFromBottomRight(mainWindow, 60, 80);
+    EXPECT_WINDOW(EditorTitle);
+    desktop.type(QStringLiteral("ba"));
     desktop.keys(
         {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("space")});
     EXPECT_WINDOW(PlainTitle);
