@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -35,27 +36,28 @@ SkinMessageBox::Responder& responder()
 }
 
 // The width the frame's title bar needs to show the box's caption whole, as Windows sizes its
-// message boxes: the caption in the title font, and the room the title bar gives the close
-// button and its margins. The title is drawn by the window manager, whose font is not known
-// here: the desktop's title font when the platform names one, bold as most managers draw it.
+// message boxes: the caption in the title font, and the room the title bar gives its buttons and
+// margins. The title is drawn by the window manager, whose font is not known here: the desktop's
+// title font (the system font where the platform names none), in bold as most managers draw it;
+// and the buttons of a whole title bar, which X managers draw on dialogs whatever the hints say.
 int captionWidth(const QWidget* box)
 {
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
     const int text = QFontMetrics(font).horizontalAdvance(box->windowTitle());
 
     QStyleOptionTitleBar option;
     option.initFrom(box);
     option.text = box->windowTitle();
-    option.titleBarFlags =
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    option.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     option.subControls = QStyle::SC_All;
     const int height = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, box);
     option.rect = QRect(0, 0, 1000, height);
     const QRect label =
         box->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, box);
-    // At least the close button's square, for a style that reports no title bar.
-    const int decoration = std::max(option.rect.width() - label.width(), height);
+    // At least a square for each of the four, for a style that reports no title bar.
+    const int decoration = std::max(option.rect.width() - label.width(), 4 * height);
     return text + decoration;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/SkinMessageBox.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -135,7 +136,7 @@ private Q_SLOTS:
         Box box(text, Box::Kind(kind),
                 Box::Kind(kind) == Box::Kind::Confirmation ? Box::Buttons::YesNo
                                                            : Box::Buttons::Ok);
-        QFont title = QApplication::font("QMdiSubWindowTitleBar");
+        QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
         title.setBold(true);
         const int closeButton = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
         QVERIFY2(box.width() >=
