@@ -5,6 +5,7 @@
 #include "core/OsServices.h"
 #include "settings/ShortcutTargets.h"
 #include "ui/Fonts.h"
+#include "ui/SkinMessageBox.h"
 #include "ui/TAboutBox.h"
 #include "ui/TAddMod_form.h"
 #include "ui/TMain_Form.h"
@@ -14,6 +15,7 @@
 #include "update/VersionCheck.h"
 
 #include <QApplication>
+#include <QTimer>
 
 TMain_Form* Main_Form = nullptr;
 TAddMod_form* AddMod_form = nullptr;
@@ -40,7 +42,7 @@ Startora::Startora()
     hooks.newVersion = [] {
         return Main_Form->newVersion();
     };
-    hooks.programFolder = Main_Form->ProgramFolder;
+    hooks.programFolder = Main_Form->FilesPlace.folder;
     hooks.closeMainWindow = [] {
         Main_Form->close();
     };
@@ -76,5 +78,25 @@ int Startora::run()
     // session manager's request to save them first saves them the same way.
     EndRequests endRequests([] { Main_Form->close(); }, [] { Main_Form->FormClose(); });
     Main_Form->show();
+    if (Main_Form->FilesPlace.perUser && Main_Form->FilesPlace.firstUse) {
+        // Once the main window is up: the user sees which program the message is about.
+        QTimer::singleShot(0, Main_Form, [] {
+            SkinMessageBox::plain(
+                FilePlace::notice(Main_Form->ProgramFolder, Main_Form->FilesPlace), Main_Form);
+        });
+    }
     return QApplication::exec();
+}
+
+void Startora::bringToFront()
+{
+    if (!Main_Form || !Main_Form->isVisible())
+        return;
+    Main_Form->setWindowState(Main_Form->windowState() & ~Qt::WindowMinimized);
+    Main_Form->raise();
+    Main_Form->activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
