@@ -17,6 +17,10 @@
 #include <QApplication>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 TMain_Form* Main_Form = nullptr;
 TAddMod_form* AddMod_form = nullptr;
 TAboutBox* AboutBox = nullptr;
@@ -92,7 +96,17 @@ void Startora::bringToFront()
 {
     if (!Main_Form || !Main_Form->isVisible())
         return;
-    Main_Form->setWindowState(Main_Form->windowState() & ~Qt::WindowMinimized);
+#ifdef Q_OS_WIN
+    // Minimised from the taskbar, the window is iconic without Qt's state saying so in every
+    // case (Wine's minimise through the window manager does not): restore it the way
+    // Windows programs do, then bring it forward.
+    const HWND window = reinterpret_cast<HWND>(Main_Form->winId());
+    if (::IsIconic(window))
+        ::ShowWindow(window, SW_RESTORE);
+    ::SetForegroundWindow(window);
+#endif
+    if (Main_Form->isMinimized())
+        Main_Form->showNormal();
     Main_Form->raise();
     Main_Form->activateWindow();
     if (QWidget* dialog = QApplication::activeModalWidget()) {
