@@ -477,6 +477,21 @@ if [[ -z "$filter" || "engine" == $filter ]]; then
     engine_launch_tests
 fi
 
+# The launcher in a Windows session (logout, a program folder it cannot write, a second start),
+# kept in a script of its own that also runs alone.
+if [[ -z "$filter" || "session" == $filter ]]; then
+    session_log="$work/session.txt"
+    STARTORA_SESSION_DISPLAY="$((${STARTORA_TEST_DISPLAY:-99} + 1))" \
+        "$root/scripts/test-windows-session.sh" >"$session_log" 2>&1
+    grep -E '^(pass|FAIL) ' "$session_log"
+    passed=$((passed + $(grep -c '^pass ' "$session_log")))
+    failed=$((failed + $(grep -c '^FAIL ' "$session_log")))
+    grep -qE '^(pass|FAIL) ' "$session_log" || {
+        printf 'FAIL  %-28s %s\n' "session checks" "$(tr '\n' ' ' <"$session_log")"
+        failed=$((failed + 1))
+    }
+fi
+
 took=$((SECONDS - start))
 echo "took $((took / 60)) min $((took % 60)) s"
 echo "$passed passed, $failed failed"

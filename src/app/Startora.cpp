@@ -5,6 +5,7 @@
 #include "core/OsServices.h"
 #include "settings/ShortcutTargets.h"
 #include "ui/Fonts.h"
+#include "ui/SkinMessageBox.h"
 #include "ui/TAboutBox.h"
 #include "ui/TAddMod_form.h"
 #include "ui/TMain_Form.h"
@@ -14,6 +15,11 @@
 #include "update/VersionCheck.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 TMain_Form* Main_Form = nullptr;
 TAddMod_form* AddMod_form = nullptr;
@@ -40,7 +46,7 @@ Startora::Startora()
     hooks.newVersion = [] {
         return Main_Form->newVersion();
     };
-    hooks.programFolder = Main_Form->ProgramFolder;
+    hooks.programFolder = Main_Form->FilesPlace.folder;
     hooks.closeMainWindow = [] {
         Main_Form->close();
     };
@@ -76,5 +82,35 @@ int Startora::run()
     // session manager's request to save them first saves them the same way.
     EndRequests endRequests([] { Main_Form->close(); }, [] { Main_Form->FormClose(); });
     Main_Form->show();
+    if (Main_Form->FilesPlace.perUser && Main_Form->FilesPlace.firstUse) {
+        // Once the main window is up: the user sees which program the message is about.
+        QTimer::singleShot(0, Main_Form, [] {
+            SkinMessageBox::plain(
+                FilePlace::notice(Main_Form->ProgramFolder, Main_Form->FilesPlace), Main_Form);
+        });
+    }
     return QApplication::exec();
+}
+
+void Startora::bringToFront()
+{
+    if (!Main_Form || !Main_Form->isVisible())
+        return;
+#ifdef Q_OS_WIN
+    // Minimised from the taskbar, the window is iconic without Qt's state saying so in every
+    // case (Wine's minimise through the window manager does not): restore it the way
+    // Windows programs do, then bring it forward.
+    const HWND window = reinterpret_cast<HWND>(Main_Form->winId());
+    if (::IsIconic(window))
+        ::ShowWindow(window, SW_RESTORE);
+    ::SetForegroundWindow(window);
+#endif
+    if (Main_Form->isMinimized())
+        Main_Form->showNormal();
+    Main_Form->raise();
+    Main_Form->activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }

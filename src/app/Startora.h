@@ -34,6 +34,10 @@ public:
     // drawn) and processes events until the main window has been closed.
     int run();
 
+    // Shows the main window in front of the others and gives it the keyboard (or the dialog
+    // that is open over it), restoring it when minimised.
+    void bringToFront();
+
 private:
     // Started before any window, so that the server is asked while they are built.
     std::unique_ptr<VersionPrefetch> m_versionPrefetch;

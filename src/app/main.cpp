@@ -1,10 +1,15 @@
 #include "Application.h"
 #include "Startora.h"
 
+#include "core/SingleInstance.h"
 #include "ui/Pictures.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 // Without a display the toolkit would stop with an error of its own; say plainly
@@ -37,8 +42,22 @@ int main(int argc, char** argv)
     // The launcher reads no command line: the toolkit gets the program name only.
     int toolkitArgc = argc > 0 ? 1 : 0;
     Application app(toolkitArgc, argv);
+    // A second copy would save over the first one's links: it brings the running copy to the
+    // front instead, before building any window of its own.
+    SingleInstance instance(SingleInstance::defaultFolder());
+    if (instance.claim() == SingleInstance::Claim::Running) {
+#ifdef Q_OS_WIN
+        // Windows lets a program take the foreground only when the one in front allows it:
+        // this copy was just started by the user, so it is in front and passes that on.
+        ::AllowSetForegroundWindow(ASFW_ANY);
+#endif
+        instance.askRunningToShow();
+        return 0;
+    }
     // Every window, dialogs included, shows the program's icon in its title bar and task bar.
     QApplication::setWindowIcon(Pictures::icon(QStringLiteral("app-logo")));
     Startora startora;
+    QObject::connect(&instance, &SingleInstance::showRequested,
+                     [&startora] { startora.bringToFront(); });
     return startora.run();
 }

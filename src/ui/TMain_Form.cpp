@@ -233,9 +233,10 @@ void TMain_Form::setStatusPanelText(int panel, const QString& text)
 void TMain_Form::FormCreate()
 {
     ProgramFolder = OsServices::programFolder();
+    FilesPlace = FilePlace::choose(ProgramFolder);
     const QString scheme = ReadColorSchemeSetting();
     try {
-        ProcessTabDelimitedFile(ProgramFolder + QStringLiteral("setup.dat"));
+        ProcessTabDelimitedFile(FilesPlace.folder + QStringLiteral("setup.dat"));
     } catch (...) {
         // A missing or unreadable list starts the launcher with what was read.
     }
@@ -249,7 +250,7 @@ void TMain_Form::ProcessTabDelimitedFile(const QString& fileName)
 
 void TMain_Form::SaveTabDelimitedFile()
 {
-    writeListFile(ProgramFolder + QStringLiteral("Setup.dat"), *VirtualTable1);
+    writeListFile(FilesPlace.folder + QStringLiteral("Setup.dat"), *VirtualTable1);
 }
 
 void TMain_Form::FormClose()
@@ -324,7 +325,7 @@ void TMain_Form::paintEvent(QPaintEvent*)
 
 QString TMain_Form::ReadColorSchemeSetting()
 {
-    return ColorSchemes::readSetting(ProgramFolder);
+    return ColorSchemes::readSetting(FilesPlace.folder);
 }
 
 void TMain_Form::SelectColorScheme(const QString& value)
@@ -345,7 +346,7 @@ void TMain_Form::SaveColorSchemeSetting()
         value = ColorSchemes::blue().name;
     else if (dxBarLargeButtonSilverScheme->isChecked())
         value = ColorSchemes::silver().name;
-    ColorSchemes::saveSetting(ProgramFolder, value);
+    ColorSchemes::saveSetting(FilesPlace.folder, value);
 }
 
 void TMain_Form::ApplyColorScheme(const QString& name)

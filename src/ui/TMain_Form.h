@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FilePlace.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +41,9 @@ public:
 
     // The folder of the running executable, ending with the separator.
     QString ProgramFolder;
+    // Where the list file, the settings file and the kits are kept: ProgramFolder, or the
+    // user's own folder when ProgramFolder cannot be written.
+    FilePlace::Choice FilesPlace;
 
     // --- start-up and shut-down
     void FormCreate();

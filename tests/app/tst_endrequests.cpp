@@ -74,6 +74,8 @@ void TestEndRequests::signalSavesAsExitDoes()
     QProcess launcher;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A session of its own: a launcher of another test must not take this one for a second copy.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
     launcher.setProcessEnvironment(env);
     launcher.setWorkingDirectory(folder.path());
     launcher.start(program, {});
