@@ -42,9 +42,6 @@ inline constexpr QStringView NetDirProgressText = u"Se configureaza NET DIR ..."
 inline constexpr QStringView ProgramProgressText = u"Se executa programul";
 inline constexpr int FinalProgress = 100;
 
-// How long the launcher stays open after handing the executable over.
-inline constexpr int Timer1IntervalMs = 3000;
-
 inline constexpr QStringView NoLinkMessage = u"Nu pot lansa aplicatia.Selectati o versiune";
 inline constexpr QStringView EngineFailedMessage =
     u"Nu pot lansa aplicatia.Verificati daca calea programului este corecta!";
