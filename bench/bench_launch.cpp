@@ -57,11 +57,11 @@ int main(int argc, char** argv)
 
     VirtualTable catalogue;
     catalogue.insert();
-    catalogue.setFieldByName(u"Denumire", QStringLiteral("Firma A"));
-    catalogue.setFieldByName(u"Versiunea", QStringLiteral("8.5"));
-    catalogue.setFieldByName(u"CaleBD", QStringLiteral("D:\\Firma"));
-    catalogue.setFieldByName(u"CALEEXE", QStringLiteral("D:\\App\\prog.exe"));
-    catalogue.setFieldByName(u"NETDIR", QStringLiteral("D:\\Net"));
+    catalogue.setField(Link::Denumire, QStringLiteral("Firma A"));
+    catalogue.setField(Link::Versiunea, QStringLiteral("8.5"));
+    catalogue.setField(Link::CaleBD, QStringLiteral("D:\\Firma"));
+    catalogue.setField(Link::CALEEXE, QStringLiteral("D:\\App\\prog.exe"));
+    catalogue.setField(Link::NETDIR, QStringLiteral("D:\\Net"));
     catalogue.post();
 
     EmbeddedEngine engine(dir.filePath(QStringLiteral("engine/engine.conf")));
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     auto once = [&]() -> qint64 {
         view.handedOverNs = -1;
         clock.start();
-        launch.run(catalogue);
+        launch.run(catalogue.currentLink());
         if (view.handedOverNs < 0) {
             std::fprintf(stderr, "the launch failed: %s\n", qPrintable(view.failure));
             std::exit(1);

@@ -6,7 +6,7 @@
 
 class DatabaseEngine;
 class LaunchView;
-class VirtualTable;
+class Link;
 
 // Starts the current link: points the four standard aliases at folders under its database
 // folder, sets the Paradox driver's network control folder, releases the engine, hands the
@@ -16,9 +16,9 @@ class LaunchSequence
 public:
     LaunchSequence(DatabaseEngine& engine, LaunchView& view);
 
-    // The whole launch for the current link of the catalogue. Every failure ends in a message
-    // of its own; none leaves this function.
-    void run(const VirtualTable& catalogue);
+    // The whole launch for the catalogue's current link, null when the catalogue is empty.
+    // Every failure ends in a message of its own; none leaves this function.
+    void run(const Link* link);
 
     // The texts formed by the last launch that got that far, each kept until the next one.
     const LaunchPaths& paths() const { return m_paths; }
@@ -30,7 +30,7 @@ public:
 
 private:
     // Reads the link and forms the paths; false when the launch cannot go on.
-    bool outerStage(const VirtualTable& catalogue);
+    bool outerStage(const Link* link);
     // Talks to the engine and starts the executable.
     void innerStage();
 

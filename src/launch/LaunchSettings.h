@@ -9,11 +9,6 @@
 // Every fixed name, text and number of the launch and of the embedded engine, in one place.
 namespace LaunchSettings {
 
-// Fields of the current link that a launch reads.
-inline constexpr QStringView DatabaseField = u"CaleBD";
-inline constexpr QStringView NetworkField = u"NETDIR";
-inline constexpr QStringView ExecutableField = u"CALEEXE";
-
 // One standard alias: its folder is the link's database folder joined with the suffix as plain
 // text, and its progress step is shown just before the alias is replaced.
 struct AliasStep

@@ -46,14 +46,14 @@ struct Fixture
     void addLink(const LinkFields& fields)
     {
         catalogue.insert();
-        catalogue.setFieldByName(u"Denumire", QStringLiteral("Firma"));
-        catalogue.setFieldByName(u"Versiunea", QStringLiteral("8.5"));
+        catalogue.setField(Link::Denumire, QStringLiteral("Firma"));
+        catalogue.setField(Link::Versiunea, QStringLiteral("8.5"));
         if (fields.caleBD)
-            catalogue.setFieldByName(u"CaleBD", *fields.caleBD);
+            catalogue.setField(Link::CaleBD, *fields.caleBD);
         if (fields.caleExe)
-            catalogue.setFieldByName(u"CALEEXE", *fields.caleExe);
+            catalogue.setField(Link::CALEEXE, *fields.caleExe);
         if (fields.netDir)
-            catalogue.setFieldByName(u"NETDIR", *fields.netDir);
+            catalogue.setField(Link::NETDIR, *fields.netDir);
         catalogue.post();
     }
 
@@ -160,7 +160,7 @@ void TestLaunchSequence::formsFoldersByPlainConcatenation()
 
     Fixture f;
     f.addLink({caleBD, QStringLiteral("D:\\App\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     verifyCompleted(f);
     const LaunchPaths& paths = f.launch.paths();
@@ -181,7 +181,7 @@ void TestLaunchSequence::reportsEveryStepInOrder()
 {
     Fixture f;
     f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     QStringList expected{QStringLiteral("status Se executa Kaldoria "),
                          QStringLiteral("ConfigMode")};
@@ -214,7 +214,7 @@ void TestLaunchSequence::leavesAliasesAndNetDirInTheFile()
     Fixture f;
     f.addLink({QStringLiteral("D:\\Firma"), QStringLiteral("D:\\prog.exe"),
                QStringLiteral("\\\\server\\share\\net\\")});
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     const QByteArray text = f.configText();
@@ -240,14 +240,14 @@ void TestLaunchSequence::secondLaunchReplacesTheFirst()
     Fixture f;
     f.addLink(
         {QStringLiteral("A:\\Firma"), QStringLiteral("A:\\prog.exe"), QStringLiteral("A:\\Net")});
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     f.catalogue.edit();
-    f.catalogue.setFieldByName(u"CaleBD", QStringLiteral("B:\\Alta"));
-    f.catalogue.setFieldByName(u"NETDIR", QStringLiteral("B:\\Net"));
+    f.catalogue.setField(Link::CaleBD, QStringLiteral("B:\\Alta"));
+    f.catalogue.setField(Link::NETDIR, QStringLiteral("B:\\Net"));
     f.catalogue.post();
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     const EngineConfig config = f.config();
@@ -272,7 +272,7 @@ void TestLaunchSequence::leavesInitWithoutNetDirUnchanged()
                                 "NET DIR=C:\\dbase\n";
     f.writeConfig(original);
     f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     const EngineConfig before = EngineConfig::parse(original);
@@ -307,7 +307,7 @@ void TestLaunchSequence::refusesIncompleteLinkBeforeTheEngine()
     Fixture f;
     if (withLink)
         f.addLink(fields);
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     QCOMPARE(f.log,
              QStringList{QStringLiteral("message Nu pot lansa aplicatia.Selectati o versiune")});
@@ -326,7 +326,8 @@ void TestLaunchSequence::refusesNetDirTheEngineCannotHold_data()
     // UTF-8, one in an ANSI code page.
     const QString letter = QStringLiteral("\u0103");
     const qsizetype letterBytes = LocalText::byteLength(letter);
-    QTest::newRow("127 bytes with a diacritic") << QString(127 - letterBytes, u'n') + letter << true;
+    QTest::newRow("127 bytes with a diacritic")
+        << QString(127 - letterBytes, u'n') + letter << true;
     QTest::newRow("128 bytes with a diacritic")
         << QString(128 - letterBytes, u'n') + letter << false;
 }
@@ -338,7 +339,7 @@ void TestLaunchSequence::refusesNetDirTheEngineCannotHold()
 
     Fixture f;
     f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), netDir});
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     if (accepted) {
         verifyCompleted(f);
@@ -354,7 +355,7 @@ void TestLaunchSequence::unusableConfigurationStopsTheLaunch()
     Fixture f;
     f.writeConfig("[\\DRIVERS\\PARADOX\\INIT]\nthis line is not a value\n");
     f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     QCOMPARE(f.view.messages,
              QStringList{QStringLiteral(
@@ -395,7 +396,7 @@ void TestLaunchSequence::engineFailureLeavesProgressWhereItWas()
     Fixture f;
     f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
     f.spy.refuse(operation, occurrence);
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     QCOMPARE(f.view.messages,
              QStringList{QStringLiteral(
@@ -451,7 +452,7 @@ void TestLaunchSequence::netDirFailuresAreSwallowed()
         f.spy.refuseByThrowing(operation);
     else
         f.spy.refuse(operation);
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     verifyCompleted(f);
     QCOMPARE(f.entries(QStringLiteral("Dbi")), calls);

@@ -2,12 +2,12 @@
 // value comes from the Windows API, not from Qt, so the test shows that the two agree.
 #include "catalogue/ListFile.h"
 #include "catalogue/VirtualTable.h"
-#include "ui/DesktopShell.h"
 #include "core/OsServices.h"
 #include "core/TextCodec8.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
 #include "launch/LaunchView.h"
+#include "ui/DesktopShell.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -234,16 +234,16 @@ void TestWindowsPaths::launchStartsTheExecutableDirectly()
 
     VirtualTable catalogue;
     catalogue.insert();
-    catalogue.setFieldByName(u"Denumire", QStringLiteral("Firma"));
-    catalogue.setFieldByName(u"Versiunea", QStringLiteral("8.5"));
-    catalogue.setFieldByName(u"CaleBD", QDir::toNativeSeparators(folder.filePath("db")));
-    catalogue.setFieldByName(u"CALEEXE", program);
-    catalogue.setFieldByName(u"NETDIR", QDir::toNativeSeparators(folder.filePath("net")));
+    catalogue.setField(Link::Denumire, QStringLiteral("Firma"));
+    catalogue.setField(Link::Versiunea, QStringLiteral("8.5"));
+    catalogue.setField(Link::CaleBD, QDir::toNativeSeparators(folder.filePath("db")));
+    catalogue.setField(Link::CALEEXE, program);
+    catalogue.setField(Link::NETDIR, QDir::toNativeSeparators(folder.filePath("net")));
     catalogue.post();
 
     EmbeddedEngine engine(folder.filePath(QStringLiteral("engine/engine.conf")));
     ShellView view;
-    LaunchSequence(engine, view).run(catalogue);
+    LaunchSequence(engine, view).run(catalogue.currentLink());
 
     QCOMPARE(view.messages, QStringList());
     QCOMPARE(view.started, QStringList{program});
