@@ -2,6 +2,7 @@
 // executable handed to the desktop. The closing timer is armed but never waited for.
 
 #include "catalogue/VirtualTable.h"
+#include "core/Shell.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
 #include "launch/LaunchView.h"
@@ -17,23 +18,30 @@
 
 namespace {
 
-// Notes when the executable is handed over; shows nothing.
-class TimingView final : public LaunchView
+// Shows nothing; notes a failure.
+class SilentView final : public LaunchView
 {
 public:
-    explicit TimingView(const QElapsedTimer& clock)
-        : m_clock(clock)
-    {}
-
     void setStatusText(const QString&) override {}
     void setProgressPosition(int) override {}
     void setProgressText(const QString&) override {}
     void showPlainMessage(const QString& text) override { failure = text; }
-    void startExecutable(const QString&) override { handedOverNs = m_clock.nsecsElapsed(); }
     void enableTimer1() override {}
 
-    qint64 handedOverNs = -1;
     QString failure;
+};
+
+// Notes when the executable is handed over; starts nothing.
+class TimingShell final : public Shell
+{
+public:
+    explicit TimingShell(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {}
+
+    void open(const QString&) override { handedOverNs = m_clock.nsecsElapsed(); }
+
+    qint64 handedOverNs = -1;
 
 private:
     const QElapsedTimer& m_clock;
@@ -66,18 +74,19 @@ int main(int argc, char** argv)
 
     EmbeddedEngine engine(dir.filePath(QStringLiteral("engine/engine.conf")));
     QElapsedTimer clock;
-    TimingView view(clock);
-    LaunchSequence launch(engine, view);
+    SilentView view;
+    TimingShell shell(clock);
+    LaunchSequence launch(engine, shell, view);
 
     auto once = [&]() -> qint64 {
-        view.handedOverNs = -1;
+        shell.handedOverNs = -1;
         clock.start();
         launch.run(catalogue.currentLink());
-        if (view.handedOverNs < 0) {
+        if (shell.handedOverNs < 0) {
             std::fprintf(stderr, "the launch failed: %s\n", qPrintable(view.failure));
             std::exit(1);
         }
-        return view.handedOverNs;
+        return shell.handedOverNs;
     };
 
     // The first launch also creates the engine's configuration file.

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Hands a file, a web address or a mail address to the desktop. Callers rely
+// Hands a program, a file, a web address or a mail address to the desktop. Callers rely
 // only on the request being handed over; a failure to open goes unnoticed.
 class Shell
 {

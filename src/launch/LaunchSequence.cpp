@@ -1,13 +1,15 @@
 #include "launch/LaunchSequence.h"
 
 #include "catalogue/Link.h"
+#include "core/Shell.h"
 #include "launch/ConfigNode.h"
 #include "launch/DatabaseEngine.h"
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchView.h"
 
-LaunchSequence::LaunchSequence(DatabaseEngine& engine, LaunchView& view)
+LaunchSequence::LaunchSequence(DatabaseEngine& engine, Shell& shell, LaunchView& view)
     : m_engine(engine)
+    , m_shell(shell)
     , m_view(view)
 {}
 
@@ -64,7 +66,7 @@ void LaunchSequence::innerStage()
         m_view.setProgressText(ProgramProgressText.toString());
         m_view.setProgressPosition(FinalProgress);
         m_engine.Close();
-        m_view.startExecutable(m_paths.executablePath);
+        m_shell.open(m_paths.executablePath);
         m_view.enableTimer1();
     } catch (...) {
         m_view.showPlainMessage(EngineFailedMessage.toString());

@@ -7,14 +7,15 @@
 class DatabaseEngine;
 class LaunchView;
 class Link;
+class Shell;
 
 // Starts the current link: points the four standard aliases at folders under its database
 // folder, sets the Paradox driver's network control folder, releases the engine, hands the
-// executable to the desktop and arms the closing timer. Progress and failures go to the view.
+// executable to the shell and arms the closing timer. Progress and failures go to the view.
 class LaunchSequence
 {
 public:
-    LaunchSequence(DatabaseEngine& engine, LaunchView& view);
+    LaunchSequence(DatabaseEngine& engine, Shell& shell, LaunchView& view);
 
     // The whole launch for the catalogue's current link, null when the catalogue is empty.
     // Every failure ends in a message of its own; none leaves this function.
@@ -35,6 +36,7 @@ private:
     void innerStage();
 
     DatabaseEngine& m_engine;
+    Shell& m_shell;
     LaunchView& m_view;
     LaunchPaths m_paths;
 };

@@ -1,4 +1,5 @@
 #include "LocalText.h"
+#include "RecordingShell.h"
 #include "RecordingView.h"
 #include "RefusingEngine.h"
 
@@ -33,14 +34,15 @@ const QStringList AliasNames{QStringLiteral("FIRMAALIAS"), QStringLiteral("LUNAA
                              QStringLiteral("KALDOR"), QStringLiteral("KALDORALIAS")};
 
 // A launcher's world: a catalogue, the embedded engine on a file in a temporary folder, seen
-// through a spy that can refuse, and a view; engine and view write to one log.
+// through a spy that can refuse, a shell and a view; all of them write to one log.
 struct Fixture
 {
     Fixture()
         : engine(dir.filePath(QStringLiteral("engine/engine.conf")))
         , spy(engine, log)
+        , shell(log)
         , view(log)
-        , launch(spy, view)
+        , launch(spy, shell, view)
     {}
 
     void addLink(const LinkFields& fields)
@@ -88,6 +90,7 @@ struct Fixture
     EmbeddedEngine engine;
     QStringList log;
     RefusingEngine spy;
+    RecordingShell shell;
     RecordingView view;
     LaunchSequence launch;
 };
@@ -405,7 +408,7 @@ void TestLaunchSequence::engineFailureLeavesProgressWhereItWas()
     QCOMPARE(f.view.status, QStringLiteral("Se executa Kaldoria "));
     QCOMPARE(f.view.position, position);
     QCOMPARE(f.view.progressText, progressText);
-    QVERIFY(f.view.started.isEmpty());
+    QVERIFY(f.shell.opened.isEmpty());
     QVERIFY(!f.view.timerArmed);
 }
 

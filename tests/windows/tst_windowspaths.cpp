@@ -62,22 +62,29 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Hands the executable to the desktop's shell, as the main window does.
-class ShellView final : public LaunchView
+// Keeps the messages; shows nothing.
+class MessageView final : public LaunchView
 {
 public:
     void setStatusText(const QString&) override {}
     void setProgressPosition(int) override {}
     void setProgressText(const QString&) override {}
     void showPlainMessage(const QString& text) override { messages.append(text); }
-    void startExecutable(const QString& path) override
-    {
-        started.append(path);
-        DesktopShell().open(path);
-    }
     void enableTimer1() override {}
 
     QStringList messages;
+};
+
+// The desktop's shell, as the main window uses it, noting what it was given.
+class NotingShell final : public DesktopShell
+{
+public:
+    void open(const QString& target) override
+    {
+        started.append(target);
+        DesktopShell::open(target);
+    }
+
     QStringList started;
 };
 
@@ -242,11 +249,12 @@ void TestWindowsPaths::launchStartsTheExecutableDirectly()
     catalogue.post();
 
     EmbeddedEngine engine(folder.filePath(QStringLiteral("engine/engine.conf")));
-    ShellView view;
-    LaunchSequence(engine, view).run(catalogue.currentLink());
+    MessageView view;
+    NotingShell shell;
+    LaunchSequence(engine, shell, view).run(catalogue.currentLink());
 
     QCOMPARE(view.messages, QStringList());
-    QCOMPARE(view.started, QStringList{program});
+    QCOMPARE(shell.started, QStringList{program});
     // Started by the system, so it finishes in its own time.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + QStringLiteral(".ran")), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(readAll(program + QStringLiteral(".ran")),
