@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,7 +40,11 @@ public:
         : m_clock(clock)
     {}
 
-    void open(const QString&) override { handedOverNs = m_clock.nsecsElapsed(); }
+    bool open(const QString&) override
+    {
+        handedOverNs = m_clock.nsecsElapsed();
+        return true;
+    }
 
     qint64 handedOverNs = -1;
 
@@ -63,12 +68,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The launch looks for its program before it changes anything; the shell only times it.
+    const QString program = dir.filePath(QStringLiteral("prog.exe"));
+    if (!QFile(program).open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(program));
+        return 1;
+    }
+
     VirtualTable catalogue;
     catalogue.insert();
     catalogue.setField(Link::Denumire, QStringLiteral("Firma A"));
     catalogue.setField(Link::Versiunea, QStringLiteral("8.5"));
     catalogue.setField(Link::CaleBD, QStringLiteral("D:\\Firma"));
-    catalogue.setField(Link::CALEEXE, QStringLiteral("D:\\App\\prog.exe"));
+    catalogue.setField(Link::CALEEXE, program);
     catalogue.setField(Link::NETDIR, QStringLiteral("D:\\Net"));
     catalogue.post();
 

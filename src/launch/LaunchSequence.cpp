@@ -7,6 +7,8 @@
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchView.h"
 
+#include <QFileInfo>
+
 LaunchSequence::LaunchSequence(DatabaseEngine& engine, Shell& shell, LaunchView& view)
     : m_engine(engine)
     , m_shell(shell)
@@ -49,6 +51,13 @@ bool LaunchSequence::outerStage(const Link* link)
 void LaunchSequence::innerStage()
 {
     using namespace LaunchSettings;
+    // Without its program the link's folders would be handed to the engine for nothing and the
+    // launcher would close as if it had started: it stays open and says so. A relative path is
+    // looked up in the current folder, as the shell starts it.
+    if (!QFileInfo(m_paths.executablePath).isFile()) {
+        m_view.showPlainMessage(EngineFailedMessage.toString());
+        return;
+    }
     try {
         m_engine.ConfigMode();
         for (const AliasStep& step : AliasSteps) {
@@ -66,7 +75,10 @@ void LaunchSequence::innerStage()
         m_view.setProgressText(ProgramProgressText.toString());
         m_view.setProgressPosition(FinalProgress);
         m_engine.Close();
-        m_shell.open(m_paths.executablePath);
+        if (!m_shell.open(m_paths.executablePath)) {
+            m_view.showPlainMessage(EngineFailedMessage.toString());
+            return;
+        }
         m_view.enableTimer1();
     } catch (...) {
         m_view.showPlainMessage(EngineFailedMessage.toString());

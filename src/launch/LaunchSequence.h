@@ -9,9 +9,10 @@ class LaunchView;
 class Link;
 class Shell;
 
-// Starts the current link: points the four standard aliases at folders under its database
-// folder, sets the Paradox driver's network control folder, releases the engine, hands the
-// executable to the shell and arms the closing timer. Progress and failures go to the view.
+// Starts the current link: makes sure its program is there, points the four standard aliases
+// at folders under its database folder, sets the Paradox driver's network control folder,
+// releases the engine, hands the program to the shell and, once it started, arms the closing
+// timer. Progress and failures go to the view.
 class LaunchSequence
 {
 public:
@@ -32,7 +33,7 @@ public:
 private:
     // Reads the link and forms the paths; false when the launch cannot go on.
     bool outerStage(const Link* link);
-    // Talks to the engine and starts the executable.
+    // Checks the program, talks to the engine and starts the program.
     void innerStage();
 
     DatabaseEngine& m_engine;

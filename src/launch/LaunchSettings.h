@@ -38,6 +38,7 @@ inline constexpr QStringView ProgramProgressText = u"Se executa programul";
 inline constexpr int FinalProgress = 100;
 
 inline constexpr QStringView NoLinkMessage = u"Nu pot lansa aplicatia.Selectati o versiune";
+// The engine refused a step, or the link's program is missing or did not start.
 inline constexpr QStringView EngineFailedMessage =
     u"Nu pot lansa aplicatia.Verificati daca calea programului este corecta!";
 inline constexpr QStringView NetDirTooLongMessage =

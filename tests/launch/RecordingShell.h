@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // Writes every program or file handed to the desktop to a log shared with the launch's view
-// and engine, and keeps the list.
+// and engine, and keeps the list; takes every request unless told to refuse.
 class RecordingShell final : public Shell
 {
 public:
@@ -13,13 +13,15 @@ public:
         : m_log(log)
     {}
 
-    void open(const QString& target) override
+    bool open(const QString& target) override
     {
         opened.append(target);
         m_log.append(QStringLiteral("start ") + target);
+        return !refuse;
     }
 
     QStringList opened;
+    bool refuse = false;
 
 private:
     QStringList& m_log;

@@ -43,7 +43,11 @@ struct Fixture
         , shell(log)
         , view(log)
         , launch(spy, shell, view)
-    {}
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(program).path()));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
 
     void addLink(const LinkFields& fields)
     {
@@ -86,6 +90,8 @@ struct Fixture
     }
 
     QTemporaryDir dir;
+    // A link's program that exists; the shell only records it.
+    const QString program = dir.filePath(QStringLiteral("Kaldoria 8.5/prog.exe"));
     VirtualTable catalogue;
     EmbeddedEngine engine;
     QStringList log;
@@ -123,6 +129,9 @@ private slots:
     void unusableConfigurationStopsTheLaunch();
     void engineFailureLeavesProgressWhereItWas_data();
     void engineFailureLeavesProgressWhereItWas();
+    void missingProgramStopsBeforeTheEngine_data();
+    void missingProgramStopsBeforeTheEngine();
+    void refusedStartKeepsTheLauncherOpen();
     void netDirFailuresAreSwallowed_data();
     void netDirFailuresAreSwallowed();
     void netDirMatchesOnlyAsciiCase_data();
@@ -162,7 +171,7 @@ void TestLaunchSequence::formsFoldersByPlainConcatenation()
     QFETCH(QStringList, folders);
 
     Fixture f;
-    f.addLink({caleBD, QStringLiteral("D:\\App\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({caleBD, f.program, QStringLiteral("D:\\Net")});
     f.launch.run(f.catalogue.currentLink());
 
     verifyCompleted(f);
@@ -171,7 +180,7 @@ void TestLaunchSequence::formsFoldersByPlainConcatenation()
                           paths.newDataFolder}),
              folders);
     QCOMPARE(paths.networkFolder, QStringLiteral("D:\\Net"));
-    QCOMPARE(paths.executablePath, QStringLiteral("D:\\App\\prog.exe"));
+    QCOMPARE(paths.executablePath, f.program);
 
     const EngineConfig config = f.config();
     for (int i = 0; i < AliasNames.size(); ++i)
@@ -183,7 +192,7 @@ void TestLaunchSequence::formsFoldersByPlainConcatenation()
 void TestLaunchSequence::reportsEveryStepInOrder()
 {
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
     f.launch.run(f.catalogue.currentLink());
 
     QStringList expected{QStringLiteral("status Se executa Kaldoria "),
@@ -206,7 +215,7 @@ void TestLaunchSequence::reportsEveryStepInOrder()
     expected << QStringLiteral("DbiModifyRecord NET DIR=D:\\Net") << QStringLiteral("DbiExit")
              << QStringLiteral("position 90") << QStringLiteral("text Se configureaza NET DIR ...")
              << QStringLiteral("text Se executa programul") << QStringLiteral("position 100")
-             << QStringLiteral("Close") << QStringLiteral("start D:\\prog.exe")
+             << QStringLiteral("Close") << QStringLiteral("start ") + f.program
              << QStringLiteral("Timer1");
     QCOMPARE(f.log, expected);
     QCOMPARE(f.view.status, QStringLiteral("Se executa Kaldoria "));
@@ -215,8 +224,7 @@ void TestLaunchSequence::reportsEveryStepInOrder()
 void TestLaunchSequence::leavesAliasesAndNetDirInTheFile()
 {
     Fixture f;
-    f.addLink({QStringLiteral("D:\\Firma"), QStringLiteral("D:\\prog.exe"),
-               QStringLiteral("\\\\server\\share\\net\\")});
+    f.addLink({QStringLiteral("D:\\Firma"), f.program, QStringLiteral("\\\\server\\share\\net\\")});
     f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
@@ -241,8 +249,7 @@ void TestLaunchSequence::leavesAliasesAndNetDirInTheFile()
 void TestLaunchSequence::secondLaunchReplacesTheFirst()
 {
     Fixture f;
-    f.addLink(
-        {QStringLiteral("A:\\Firma"), QStringLiteral("A:\\prog.exe"), QStringLiteral("A:\\Net")});
+    f.addLink({QStringLiteral("A:\\Firma"), f.program, QStringLiteral("A:\\Net")});
     f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
@@ -274,7 +281,7 @@ void TestLaunchSequence::leavesInitWithoutNetDirUnchanged()
                                 "[\\DRIVERS\\DBASE\\INIT]\n"
                                 "NET DIR=C:\\dbase\n";
     f.writeConfig(original);
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
     f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
@@ -341,7 +348,7 @@ void TestLaunchSequence::refusesNetDirTheEngineCannotHold()
     QFETCH(bool, accepted);
 
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), netDir});
+    f.addLink({QStringLiteral("D:\\F"), f.program, netDir});
     f.launch.run(f.catalogue.currentLink());
 
     if (accepted) {
@@ -357,7 +364,7 @@ void TestLaunchSequence::unusableConfigurationStopsTheLaunch()
 {
     Fixture f;
     f.writeConfig("[\\DRIVERS\\PARADOX\\INIT]\nthis line is not a value\n");
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
     f.launch.run(f.catalogue.currentLink());
 
     QCOMPARE(f.view.messages,
@@ -397,7 +404,7 @@ void TestLaunchSequence::engineFailureLeavesProgressWhereItWas()
     QFETCH(QString, progressText);
 
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
     f.spy.refuse(operation, occurrence);
     f.launch.run(f.catalogue.currentLink());
 
@@ -410,6 +417,46 @@ void TestLaunchSequence::engineFailureLeavesProgressWhereItWas()
     QCOMPARE(f.view.progressText, progressText);
     QVERIFY(f.shell.opened.isEmpty());
     QVERIFY(!f.view.timerArmed);
+}
+
+void TestLaunchSequence::missingProgramStopsBeforeTheEngine_data()
+{
+    QTest::addColumn<QString>("name"); // in the temporary folder; empty: an empty path
+    QTest::newRow("no such file") << QStringLiteral("Kaldoria 8.5/absent.exe");
+    QTest::newRow("a folder") << QStringLiteral("Kaldoria 8.5");
+    QTest::newRow("empty path") << QString();
+}
+
+void TestLaunchSequence::missingProgramStopsBeforeTheEngine()
+{
+    QFETCH(QString, name);
+
+    Fixture f;
+    f.addLink({QStringLiteral("D:\\F"), name.isEmpty() ? QString() : f.dir.filePath(name),
+               QStringLiteral("D:\\Net")});
+    f.launch.run(f.catalogue.currentLink());
+
+    QCOMPARE(f.log, (QStringList{QStringLiteral("status Se executa Kaldoria "),
+                                 QStringLiteral("message ") + EngineFailedMessage.toString()}));
+    QVERIFY(!f.view.timerArmed);
+    QVERIFY(!QFile::exists(f.engine.configFile()));
+}
+
+void TestLaunchSequence::refusedStartKeepsTheLauncherOpen()
+{
+    Fixture f;
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
+    f.shell.refuse = true;
+    f.launch.run(f.catalogue.currentLink());
+
+    QCOMPARE(f.log.mid(f.log.size() - 3),
+             (QStringList{QStringLiteral("Close"), QStringLiteral("start ") + f.program,
+                          QStringLiteral("message ") + EngineFailedMessage.toString()}));
+    QVERIFY(!f.view.timerArmed);
+    QCOMPARE(f.view.position, 100);
+    QCOMPARE(f.view.progressText, QStringLiteral("Se executa programul"));
+    // The engine was pointed at the link before the start was tried.
+    QCOMPARE(f.config().value(FirmaInfo, u"PATH"), QStringLiteral("D:\\F\\NEW\\FIRMA"));
 }
 
 void TestLaunchSequence::netDirFailuresAreSwallowed_data()
@@ -450,7 +497,7 @@ void TestLaunchSequence::netDirFailuresAreSwallowed()
     QFETCH(QStringList, calls);
 
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
     if (throws)
         f.spy.refuseByThrowing(operation);
     else

@@ -79,10 +79,10 @@ public:
 class NotingShell final : public DesktopShell
 {
 public:
-    void open(const QString& target) override
+    bool open(const QString& target) override
     {
         started.append(target);
-        DesktopShell::open(target);
+        return DesktopShell::open(target);
     }
 
     QStringList started;
