@@ -2,12 +2,14 @@
 // executable handed to the desktop. The closing timer is armed but never waited for.
 
 #include "catalogue/VirtualTable.h"
+#include "core/Shell.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
 #include "launch/LaunchView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -17,23 +19,34 @@
 
 namespace {
 
-// Notes when the executable is handed over; shows nothing.
-class TimingView final : public LaunchView
+// Shows nothing; notes a failure.
+class SilentView final : public LaunchView
 {
 public:
-    explicit TimingView(const QElapsedTimer& clock)
-        : m_clock(clock)
-    {}
-
     void setStatusText(const QString&) override {}
     void setProgressPosition(int) override {}
     void setProgressText(const QString&) override {}
     void showPlainMessage(const QString& text) override { failure = text; }
-    void startExecutable(const QString&) override { handedOverNs = m_clock.nsecsElapsed(); }
     void enableTimer1() override {}
 
-    qint64 handedOverNs = -1;
     QString failure;
+};
+
+// Notes when the executable is handed over; starts nothing.
+class TimingShell final : public Shell
+{
+public:
+    explicit TimingShell(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {}
+
+    bool open(const QString&) override
+    {
+        handedOverNs = m_clock.nsecsElapsed();
+        return true;
+    }
+
+    qint64 handedOverNs = -1;
 
 private:
     const QElapsedTimer& m_clock;
@@ -55,29 +68,37 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The launch looks for its program before it changes anything; the shell only times it.
+    const QString program = dir.filePath(QStringLiteral("prog.exe"));
+    if (!QFile(program).open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(program));
+        return 1;
+    }
+
     VirtualTable catalogue;
     catalogue.insert();
-    catalogue.setFieldByName(u"Denumire", QStringLiteral("Firma A"));
-    catalogue.setFieldByName(u"Versiunea", QStringLiteral("8.5"));
-    catalogue.setFieldByName(u"CaleBD", QStringLiteral("D:\\Firma"));
-    catalogue.setFieldByName(u"CALEEXE", QStringLiteral("D:\\App\\prog.exe"));
-    catalogue.setFieldByName(u"NETDIR", QStringLiteral("D:\\Net"));
+    catalogue.setField(Link::Denumire, QStringLiteral("Firma A"));
+    catalogue.setField(Link::Versiunea, QStringLiteral("8.5"));
+    catalogue.setField(Link::CaleBD, QStringLiteral("D:\\Firma"));
+    catalogue.setField(Link::CALEEXE, program);
+    catalogue.setField(Link::NETDIR, QStringLiteral("D:\\Net"));
     catalogue.post();
 
     EmbeddedEngine engine(dir.filePath(QStringLiteral("engine/engine.conf")));
     QElapsedTimer clock;
-    TimingView view(clock);
-    LaunchSequence launch(engine, view);
+    SilentView view;
+    TimingShell shell(clock);
+    LaunchSequence launch(engine, shell, view);
 
     auto once = [&]() -> qint64 {
-        view.handedOverNs = -1;
+        shell.handedOverNs = -1;
         clock.start();
-        launch.run(catalogue);
-        if (view.handedOverNs < 0) {
+        launch.run(catalogue.currentLink());
+        if (shell.handedOverNs < 0) {
             std::fprintf(stderr, "the launch failed: %s\n", qPrintable(view.failure));
             std::exit(1);
         }
-        return view.handedOverNs;
+        return shell.handedOverNs;
     };
 
     // The first launch also creates the engine's configuration file.

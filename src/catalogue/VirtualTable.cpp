@@ -97,14 +97,22 @@ void VirtualTable::setCurrentRow(int row)
     emit currentRowChanged(m_current);
 }
 
+const Link* VirtualTable::currentLink() const
+{
+    if (m_state != State::Idle)
+        return &m_pending;
+    return m_current < 0 ? nullptr : &m_rows[m_current].link;
+}
+
+FieldValue VirtualTable::field(Link::Field field) const
+{
+    const Link* link = currentLink();
+    return link ? FieldValue(link->value(field)) : FieldValue();
+}
+
 FieldValue VirtualTable::fieldByName(QStringView name) const
 {
-    const Link::Field field = fieldOrThrow(name);
-    if (m_state != State::Idle)
-        return FieldValue(m_pending.value(field));
-    if (m_current < 0)
-        return FieldValue();
-    return FieldValue(m_rows[m_current].link.value(field));
+    return field(fieldOrThrow(name));
 }
 
 VirtualTable::State VirtualTable::state() const
@@ -133,7 +141,11 @@ void VirtualTable::edit()
 
 void VirtualTable::setFieldByName(QStringView name, const QString& text)
 {
-    const Link::Field field = fieldOrThrow(name);
+    setField(fieldOrThrow(name), text);
+}
+
+void VirtualTable::setField(Link::Field field, const QString& text)
+{
     if (m_state == State::Idle)
         throw Error(objectName() + QStringLiteral(": No link is being added or changed"));
     m_pending.setValue(field, text);

@@ -53,8 +53,12 @@ public:
     // Rows outside the catalogue are ignored. A pending change is posted first, as insert() does.
     void setCurrentRow(int row);
 
-    // The pending link while inserting or editing, otherwise the current one; Null when the
-    // catalogue is empty or the field is absent. Throws Error for an unknown field name.
+    // The pending link while inserting or editing, otherwise the current one; null when the
+    // catalogue is empty.
+    const Link* currentLink() const;
+    // A field of currentLink(); Null when the catalogue is empty or the field is absent.
+    FieldValue field(Link::Field field) const;
+    // As field(), by the field's name; throws Error for an unknown name.
     FieldValue fieldByName(QStringView name) const;
 
     State state() const;
@@ -65,6 +69,7 @@ public:
     // Throws the empty-catalogue Error on an empty catalogue.
     void edit();
     // Assigns to the pending link, cut to the field's width.
+    void setField(Link::Field field, const QString& text);
     void setFieldByName(QStringView name, const QString& text);
     // Commits the pending link: it takes its ordered place and becomes current.
     void post();

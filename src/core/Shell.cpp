@@ -5,7 +5,7 @@ namespace {
 class NullShell final : public Shell
 {
 public:
-    void open(const QString&) override {}
+    bool open(const QString&) override { return false; }
 };
 
 Shell*& current()

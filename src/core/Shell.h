@@ -2,13 +2,14 @@
 
 #include <QString>
 
-// Hands a file, a web address or a mail address to the desktop. Callers rely
-// only on the request being handed over; a failure to open goes unnoticed.
+// Hands a program, a file, a web address or a mail address to the desktop.
 class Shell
 {
 public:
     virtual ~Shell();
-    virtual void open(const QString& target) = 0;
+    // False when the desktop could not take the request: the program did not start, or no
+    // handler took the address. Only a launch acts on it; other callers go on either way.
+    virtual bool open(const QString& target) = 0;
 
     // The shell every caller uses. The GUI installs the desktop's; tests install
     // one that records what it was given.

@@ -1,51 +1,63 @@
 #include "launch/LaunchSequence.h"
 
-#include "catalogue/VirtualTable.h"
+#include "catalogue/Link.h"
+#include "core/Shell.h"
 #include "launch/ConfigNode.h"
 #include "launch/DatabaseEngine.h"
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchView.h"
 
-LaunchSequence::LaunchSequence(DatabaseEngine& engine, LaunchView& view)
+#include <QFileInfo>
+
+LaunchSequence::LaunchSequence(DatabaseEngine& engine, Shell& shell, LaunchView& view)
     : m_engine(engine)
+    , m_shell(shell)
     , m_view(view)
 {}
 
-void LaunchSequence::run(const VirtualTable& catalogue)
+void LaunchSequence::run(const Link* link)
 {
-    if (outerStage(catalogue))
+    if (outerStage(link))
         innerStage();
 }
 
-bool LaunchSequence::outerStage(const VirtualTable& catalogue)
+bool LaunchSequence::outerStage(const Link* link)
 {
     using namespace LaunchSettings;
-    try {
-        // Plain concatenation, as stored: a folder ending in "\" gives a doubled separator, and
-        // an absent field stays absent until it is turned into text, which throws.
-        for (const AliasStep& step : AliasSteps)
-            m_paths.*step.folder =
-                (catalogue.fieldByName(DatabaseField) + step.suffix.toString()).toString();
-        m_paths.networkFolder = catalogue.fieldByName(NetworkField).toString();
-        m_paths.executablePath = catalogue.fieldByName(ExecutableField).toString();
-
-        // Cutting the folder to fit the engine would send this workstation's network control
-        // files elsewhere while other users keep the full folder, so refuse it before any change.
-        if (!ConfigNode::fitsValue(m_paths.networkFolder)) {
-            m_view.showPlainMessage(NetDirTooLongMessage.toString());
-            return false;
-        }
-        m_view.setStatusText(StatusRunning.toString());
-        return true;
-    } catch (...) {
+    // A link read from a short line of the list file lacks its last fields: it cannot be launched.
+    if (!link || !link->value(Link::CaleBD) || !link->value(Link::NETDIR) ||
+        !link->value(Link::CALEEXE)) {
         m_view.showPlainMessage(NoLinkMessage.toString());
         return false;
     }
+
+    // Plain concatenation, as stored: a folder ending in "\" gives a doubled separator.
+    const QString& database = *link->value(Link::CaleBD);
+    for (const AliasStep& step : AliasSteps)
+        m_paths.*step.folder = database + step.suffix.toString();
+    m_paths.networkFolder = *link->value(Link::NETDIR);
+    m_paths.executablePath = *link->value(Link::CALEEXE);
+
+    // Cutting the folder to fit the engine would send this workstation's network control
+    // files elsewhere while other users keep the full folder, so refuse it before any change.
+    if (!ConfigNode::fitsValue(m_paths.networkFolder)) {
+        m_view.showPlainMessage(NetDirTooLongMessage.toString());
+        return false;
+    }
+    m_view.setStatusText(StatusRunning.toString());
+    return true;
 }
 
 void LaunchSequence::innerStage()
 {
     using namespace LaunchSettings;
+    // Without its program the link's folders would be handed to the engine for nothing and the
+    // launcher would close as if it had started: it stays open and says so. A relative path is
+    // looked up in the current folder, as the shell starts it.
+    if (!QFileInfo(m_paths.executablePath).isFile()) {
+        m_view.showPlainMessage(EngineFailedMessage.toString());
+        return;
+    }
     try {
         m_engine.ConfigMode();
         for (const AliasStep& step : AliasSteps) {
@@ -63,7 +75,10 @@ void LaunchSequence::innerStage()
         m_view.setProgressText(ProgramProgressText.toString());
         m_view.setProgressPosition(FinalProgress);
         m_engine.Close();
-        m_view.startExecutable(m_paths.executablePath);
+        if (!m_shell.open(m_paths.executablePath)) {
+            m_view.showPlainMessage(EngineFailedMessage.toString());
+            return;
+        }
         m_view.enableTimer1();
     } catch (...) {
         m_view.showPlainMessage(EngineFailedMessage.toString());

@@ -6,19 +6,21 @@
 
 class DatabaseEngine;
 class LaunchView;
-class VirtualTable;
+class Link;
+class Shell;
 
-// Starts the current link: points the four standard aliases at folders under its database
-// folder, sets the Paradox driver's network control folder, releases the engine, hands the
-// executable to the desktop and arms the closing timer. Progress and failures go to the view.
+// Starts the current link: makes sure its program is there, points the four standard aliases
+// at folders under its database folder, sets the Paradox driver's network control folder,
+// releases the engine, hands the program to the shell and, once it started, arms the closing
+// timer. Progress and failures go to the view.
 class LaunchSequence
 {
 public:
-    LaunchSequence(DatabaseEngine& engine, LaunchView& view);
+    LaunchSequence(DatabaseEngine& engine, Shell& shell, LaunchView& view);
 
-    // The whole launch for the current link of the catalogue. Every failure ends in a message
-    // of its own; none leaves this function.
-    void run(const VirtualTable& catalogue);
+    // The whole launch for the catalogue's current link, null when the catalogue is empty.
+    // Every failure ends in a message of its own; none leaves this function.
+    void run(const Link* link);
 
     // The texts formed by the last launch that got that far, each kept until the next one.
     const LaunchPaths& paths() const { return m_paths; }
@@ -30,11 +32,12 @@ public:
 
 private:
     // Reads the link and forms the paths; false when the launch cannot go on.
-    bool outerStage(const VirtualTable& catalogue);
-    // Talks to the engine and starts the executable.
+    bool outerStage(const Link* link);
+    // Checks the program, talks to the engine and starts the program.
     void innerStage();
 
     DatabaseEngine& m_engine;
+    Shell& m_shell;
     LaunchView& m_view;
     LaunchPaths m_paths;
 };

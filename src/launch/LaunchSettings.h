@@ -9,11 +9,6 @@
 // Every fixed name, text and number of the launch and of the embedded engine, in one place.
 namespace LaunchSettings {
 
-// Fields of the current link that a launch reads.
-inline constexpr QStringView DatabaseField = u"CaleBD";
-inline constexpr QStringView NetworkField = u"NETDIR";
-inline constexpr QStringView ExecutableField = u"CALEEXE";
-
 // One standard alias: its folder is the link's database folder joined with the suffix as plain
 // text, and its progress step is shown just before the alias is replaced.
 struct AliasStep
@@ -42,10 +37,8 @@ inline constexpr QStringView NetDirProgressText = u"Se configureaza NET DIR ..."
 inline constexpr QStringView ProgramProgressText = u"Se executa programul";
 inline constexpr int FinalProgress = 100;
 
-// How long the launcher stays open after handing the executable over.
-inline constexpr int Timer1IntervalMs = 3000;
-
 inline constexpr QStringView NoLinkMessage = u"Nu pot lansa aplicatia.Selectati o versiune";
+// The engine refused a step, or the link's program is missing or did not start.
 inline constexpr QStringView EngineFailedMessage =
     u"Nu pot lansa aplicatia.Verificati daca calea programului este corecta!";
 inline constexpr QStringView NetDirTooLongMessage =

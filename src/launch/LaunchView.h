@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// What the launch needs of the main window. The window implements it over its status bar,
-// progress bar, message box, the desktop's shell and Timer1; tests implement it with a recorder.
+// What the launch shows in the main window. The window implements it over its status bar,
+// progress bar, message box and Timer1; tests implement it with a recorder.
 class LaunchView
 {
 public:
@@ -15,8 +15,6 @@ public:
     virtual void setProgressText(const QString& text) = 0;
     // The plain, modal message box; returns when the user has closed it.
     virtual void showPlainMessage(const QString& text) = 0;
-    // Hands the executable to the desktop to start, with no arguments; a failure goes unnoticed.
-    virtual void startExecutable(const QString& path) = 0;
     // Arms the closing timer. Arming it while it runs does not restart it.
     virtual void enableTimer1() = 0;
 };

@@ -31,18 +31,18 @@ bool DesktopShell::isExecutable(const QString& target)
 #endif
 }
 
-void DesktopShell::open(const QString& target)
+bool DesktopShell::open(const QString& target)
 {
     if (target.isEmpty())
-        return;
+        return false;
     if (isExecutable(target)) {
         // The program is the target itself, never a command line: nothing in the
         // text can add arguments or a second command. It is started by the absolute
         // path that was judged above: a bare name would otherwise be looked up on
         // PATH and not in the current folder.
-        QProcess::startDetached(QFileInfo(target).absoluteFilePath(), {}, QDir::currentPath());
-        return;
+        return QProcess::startDetached(QFileInfo(target).absoluteFilePath(), {},
+                                       QDir::currentPath());
     }
     const QUrl url = isAddress(target) ? QUrl(target) : QUrl::fromLocalFile(target);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }

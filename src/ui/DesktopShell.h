@@ -8,7 +8,7 @@
 class DesktopShell : public Shell
 {
 public:
-    void open(const QString& target) override;
+    bool open(const QString& target) override;
 
     // True when the target is started as a program rather than handed to a handler.
     static bool isExecutable(const QString& target);

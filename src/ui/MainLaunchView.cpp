@@ -3,9 +3,6 @@
 #include "LaunchProgressBar.h"
 #include "MainStatusBar.h"
 #include "SkinMessageBox.h"
-#include "TMain_Form.h"
-
-#include "core/Shell.h"
 
 #include <QTimer>
 
@@ -15,35 +12,30 @@
 
 void MainLaunchView::setStatusText(const QString& text)
 {
-    m_form.setStatusPanelText(0, text);
-    m_form.dxStatusBar->repaint();
+    m_statusBar.setPanelText(0, text);
+    m_statusBar.repaint();
 }
 
 void MainLaunchView::setProgressPosition(int position)
 {
-    m_form.cxProgressBar1->setPosition(position);
-    m_form.cxProgressBar1->repaint();
+    m_progressBar.setPosition(position);
+    m_progressBar.repaint();
 }
 
 void MainLaunchView::setProgressText(const QString& text)
 {
-    m_form.cxProgressBar1->setText(text);
-    m_form.cxProgressBar1->repaint();
+    m_progressBar.setText(text);
+    m_progressBar.repaint();
 }
 
 void MainLaunchView::showPlainMessage(const QString& text)
 {
-    SkinMessageBox::plain(text, &m_form);
-}
-
-void MainLaunchView::startExecutable(const QString& path)
-{
-    shellOpen(path);
+    SkinMessageBox::plain(text, &m_window);
 }
 
 void MainLaunchView::enableTimer1()
 {
     // Enabling a running timer does not restart it.
-    if (!m_form.Timer1->isActive())
-        m_form.Timer1->start();
+    if (!m_closingTimer.isActive())
+        m_closingTimer.start();
 }

@@ -2,24 +2,33 @@
 
 #include "launch/LaunchView.h"
 
-class TMain_Form;
+class LaunchProgressBar;
+class MainStatusBar;
+class QTimer;
+class QWidget;
 
-// The launch's view of the main window: the status bar, the progress bar, the plain
-// message box, the desktop and the closing timer.
+// The launch's view of the main window: panel 0 of its status bar, its progress bar, the plain
+// message box over it and its closing timer, each handed over when the window is built.
 class MainLaunchView final : public LaunchView
 {
 public:
-    explicit MainLaunchView(TMain_Form& form)
-        : m_form(form)
+    MainLaunchView(MainStatusBar& statusBar, LaunchProgressBar& progressBar, QWidget& window,
+                   QTimer& closingTimer)
+        : m_statusBar(statusBar)
+        , m_progressBar(progressBar)
+        , m_window(window)
+        , m_closingTimer(closingTimer)
     {}
 
     void setStatusText(const QString& text) override;
     void setProgressPosition(int position) override;
     void setProgressText(const QString& text) override;
     void showPlainMessage(const QString& text) override;
-    void startExecutable(const QString& path) override;
     void enableTimer1() override;
 
 private:
-    TMain_Form& m_form;
+    MainStatusBar& m_statusBar;
+    LaunchProgressBar& m_progressBar;
+    QWidget& m_window;
+    QTimer& m_closingTimer;
 };

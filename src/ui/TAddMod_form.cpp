@@ -317,11 +317,11 @@ void TAddMod_form::FormShow()
         // throws it before changing anything.
         if (m_table->recordCount() == 0)
             m_table->edit();
-        versiune = currentText(u"Versiunea");
-        denumire = currentText(u"Denumire");
-        caleExe = currentText(u"CALEEXE");
-        caleBd = currentText(u"CaleBD");
-        netDir = currentText(u"NETDIR");
+        versiune = currentText(Link::Versiunea);
+        denumire = currentText(Link::Denumire);
+        caleExe = currentText(Link::CALEEXE);
+        caleBd = currentText(Link::CaleBD);
+        netDir = currentText(Link::NETDIR);
     }
 
     m_mainWindow->setEnabled(false);
@@ -332,11 +332,11 @@ void TAddMod_form::FormShow()
     spSkinDirectoryEdit2->setText(netDir);
 }
 
-QString TAddMod_form::currentText(QStringView field) const
+QString TAddMod_form::currentText(Link::Field field) const
 {
     // A link read from a short line of the list file lacks its last fields; showing them empty
     // lets the user complete the link here.
-    const FieldValue value = m_table->fieldByName(field);
+    const FieldValue value = m_table->field(field);
     return value.isNull() ? QString() : value.toString();
 }
 
@@ -365,11 +365,11 @@ void TAddMod_form::spSkinButton1Click()
     else
         m_table->edit();
     try {
-        m_table->setFieldByName(u"Versiunea", fields.versiune);
-        m_table->setFieldByName(u"Denumire", fields.denumire);
-        m_table->setFieldByName(u"CALEEXE", fields.caleExe);
-        m_table->setFieldByName(u"CaleBD", fields.caleBd);
-        m_table->setFieldByName(u"NETDIR", fields.netDir);
+        m_table->setField(Link::Versiunea, fields.versiune);
+        m_table->setField(Link::Denumire, fields.denumire);
+        m_table->setField(Link::CALEEXE, fields.caleExe);
+        m_table->setField(Link::CaleBD, fields.caleBd);
+        m_table->setField(Link::NETDIR, fields.netDir);
         m_table->post();
     } catch (...) {
         // A half-assigned link must not be posted later by the catalogue's next operation.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Link.h"
 #include "catalogue/LinkValidation.h"
 
 #include <QWidget>
@@ -99,7 +100,7 @@ private:
     void fitFieldsToFont();
     static int fieldHeightFor(const QLineEdit* edit);
     QLabel* addLabel(const QString& text, int left, int top, int width, const char* name);
-    QString currentText(QStringView field) const;
+    QString currentText(Link::Field field) const;
     // Gives the keyboard back to the editor, in the field that a check refused.
     void focusField(LinkValidation::Field field);
 

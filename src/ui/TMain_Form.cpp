@@ -463,9 +463,10 @@ void TMain_Form::cxGrid1DBTableView1DblClick()
     if (m_grid->onlyHiddenLinks())
         return;
     if (!m_launchView)
-        m_launchView = std::make_unique<MainLaunchView>(*this);
-    m_launch = std::make_unique<LaunchSequence>(databaseEngine(), *m_launchView);
-    m_launch->run(*VirtualTable1);
+        m_launchView =
+            std::make_unique<MainLaunchView>(*dxStatusBar, *cxProgressBar1, *this, *Timer1);
+    m_launch = std::make_unique<LaunchSequence>(databaseEngine(), Shell::instance(), *m_launchView);
+    m_launch->run(VirtualTable1->currentLink());
 }
 
 void TMain_Form::dxBarButton1Click()

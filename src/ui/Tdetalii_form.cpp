@@ -80,8 +80,8 @@ void Tdetalii_form::FormShow()
     // before changing anything.
     if (m_table->recordCount() == 0)
         m_table->edit();
-    const QString texts[] = {currentText(u"CALEEXE"), currentText(u"CaleBD"),
-                             currentText(u"NETDIR")};
+    const QString texts[] = {currentText(Link::CALEEXE), currentText(Link::CaleBD),
+                             currentText(Link::NETDIR)};
 
     m_mainWindow->setEnabled(false);
     for (int i = 0; i < 3; ++i)
@@ -125,10 +125,10 @@ void Tdetalii_form::layOutLabels()
     }
 }
 
-QString Tdetalii_form::currentText(QStringView field) const
+QString Tdetalii_form::currentText(Link::Field field) const
 {
     // A link read from a short line of the list file lacks its last fields; they show empty.
-    const FieldValue value = m_table->fieldByName(field);
+    const FieldValue value = m_table->field(field);
     return value.isNull() ? QString() : value.toString();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/Link.h"
+
 #include <QWidget>
 
 class KeyboardKeeper;
@@ -41,7 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString currentText(QStringView field) const;
+    QString currentText(Link::Field field) const;
     void layOutLabels();
 
     QWidget* m_mainWindow;

@@ -33,11 +33,6 @@ public:
         messages.append(text);
         m_log.append(QStringLiteral("message ") + text);
     }
-    void startExecutable(const QString& path) override
-    {
-        started.append(path);
-        m_log.append(QStringLiteral("start ") + path);
-    }
     void enableTimer1() override
     {
         timerArmed = true;
@@ -48,7 +43,6 @@ public:
     int position = 0;
     QString progressText;
     QStringList messages;
-    QStringList started;
     bool timerArmed = false;
 
 private:

@@ -1,4 +1,5 @@
 #include "LocalText.h"
+#include "RecordingShell.h"
 #include "RecordingView.h"
 #include "RefusingEngine.h"
 
@@ -33,27 +34,32 @@ const QStringList AliasNames{QStringLiteral("FIRMAALIAS"), QStringLiteral("LUNAA
                              QStringLiteral("KALDOR"), QStringLiteral("KALDORALIAS")};
 
 // A launcher's world: a catalogue, the embedded engine on a file in a temporary folder, seen
-// through a spy that can refuse, and a view; engine and view write to one log.
+// through a spy that can refuse, a shell and a view; all of them write to one log.
 struct Fixture
 {
     Fixture()
         : engine(dir.filePath(QStringLiteral("engine/engine.conf")))
         , spy(engine, log)
+        , shell(log)
         , view(log)
-        , launch(spy, view)
-    {}
+        , launch(spy, shell, view)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(program).path()));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
 
     void addLink(const LinkFields& fields)
     {
         catalogue.insert();
-        catalogue.setFieldByName(u"Denumire", QStringLiteral("Firma"));
-        catalogue.setFieldByName(u"Versiunea", QStringLiteral("8.5"));
+        catalogue.setField(Link::Denumire, QStringLiteral("Firma"));
+        catalogue.setField(Link::Versiunea, QStringLiteral("8.5"));
         if (fields.caleBD)
-            catalogue.setFieldByName(u"CaleBD", *fields.caleBD);
+            catalogue.setField(Link::CaleBD, *fields.caleBD);
         if (fields.caleExe)
-            catalogue.setFieldByName(u"CALEEXE", *fields.caleExe);
+            catalogue.setField(Link::CALEEXE, *fields.caleExe);
         if (fields.netDir)
-            catalogue.setFieldByName(u"NETDIR", *fields.netDir);
+            catalogue.setField(Link::NETDIR, *fields.netDir);
         catalogue.post();
     }
 
@@ -84,10 +90,13 @@ struct Fixture
     }
 
     QTemporaryDir dir;
+    // A link's program that exists; the shell only records it.
+    const QString program = dir.filePath(QStringLiteral("Kaldoria 8.5/prog.exe"));
     VirtualTable catalogue;
     EmbeddedEngine engine;
     QStringList log;
     RefusingEngine spy;
+    RecordingShell shell;
     RecordingView view;
     LaunchSequence launch;
 };
@@ -120,6 +129,9 @@ private slots:
     void unusableConfigurationStopsTheLaunch();
     void engineFailureLeavesProgressWhereItWas_data();
     void engineFailureLeavesProgressWhereItWas();
+    void missingProgramStopsBeforeTheEngine_data();
+    void missingProgramStopsBeforeTheEngine();
+    void refusedStartKeepsTheLauncherOpen();
     void netDirFailuresAreSwallowed_data();
     void netDirFailuresAreSwallowed();
     void netDirMatchesOnlyAsciiCase_data();
@@ -159,8 +171,8 @@ void TestLaunchSequence::formsFoldersByPlainConcatenation()
     QFETCH(QStringList, folders);
 
     Fixture f;
-    f.addLink({caleBD, QStringLiteral("D:\\App\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.addLink({caleBD, f.program, QStringLiteral("D:\\Net")});
+    f.launch.run(f.catalogue.currentLink());
 
     verifyCompleted(f);
     const LaunchPaths& paths = f.launch.paths();
@@ -168,7 +180,7 @@ void TestLaunchSequence::formsFoldersByPlainConcatenation()
                           paths.newDataFolder}),
              folders);
     QCOMPARE(paths.networkFolder, QStringLiteral("D:\\Net"));
-    QCOMPARE(paths.executablePath, QStringLiteral("D:\\App\\prog.exe"));
+    QCOMPARE(paths.executablePath, f.program);
 
     const EngineConfig config = f.config();
     for (int i = 0; i < AliasNames.size(); ++i)
@@ -180,8 +192,8 @@ void TestLaunchSequence::formsFoldersByPlainConcatenation()
 void TestLaunchSequence::reportsEveryStepInOrder()
 {
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
+    f.launch.run(f.catalogue.currentLink());
 
     QStringList expected{QStringLiteral("status Se executa Kaldoria "),
                          QStringLiteral("ConfigMode")};
@@ -203,7 +215,7 @@ void TestLaunchSequence::reportsEveryStepInOrder()
     expected << QStringLiteral("DbiModifyRecord NET DIR=D:\\Net") << QStringLiteral("DbiExit")
              << QStringLiteral("position 90") << QStringLiteral("text Se configureaza NET DIR ...")
              << QStringLiteral("text Se executa programul") << QStringLiteral("position 100")
-             << QStringLiteral("Close") << QStringLiteral("start D:\\prog.exe")
+             << QStringLiteral("Close") << QStringLiteral("start ") + f.program
              << QStringLiteral("Timer1");
     QCOMPARE(f.log, expected);
     QCOMPARE(f.view.status, QStringLiteral("Se executa Kaldoria "));
@@ -212,9 +224,8 @@ void TestLaunchSequence::reportsEveryStepInOrder()
 void TestLaunchSequence::leavesAliasesAndNetDirInTheFile()
 {
     Fixture f;
-    f.addLink({QStringLiteral("D:\\Firma"), QStringLiteral("D:\\prog.exe"),
-               QStringLiteral("\\\\server\\share\\net\\")});
-    f.launch.run(f.catalogue);
+    f.addLink({QStringLiteral("D:\\Firma"), f.program, QStringLiteral("\\\\server\\share\\net\\")});
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     const QByteArray text = f.configText();
@@ -238,16 +249,15 @@ void TestLaunchSequence::leavesAliasesAndNetDirInTheFile()
 void TestLaunchSequence::secondLaunchReplacesTheFirst()
 {
     Fixture f;
-    f.addLink(
-        {QStringLiteral("A:\\Firma"), QStringLiteral("A:\\prog.exe"), QStringLiteral("A:\\Net")});
-    f.launch.run(f.catalogue);
+    f.addLink({QStringLiteral("A:\\Firma"), f.program, QStringLiteral("A:\\Net")});
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     f.catalogue.edit();
-    f.catalogue.setFieldByName(u"CaleBD", QStringLiteral("B:\\Alta"));
-    f.catalogue.setFieldByName(u"NETDIR", QStringLiteral("B:\\Net"));
+    f.catalogue.setField(Link::CaleBD, QStringLiteral("B:\\Alta"));
+    f.catalogue.setField(Link::NETDIR, QStringLiteral("B:\\Net"));
     f.catalogue.post();
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     const EngineConfig config = f.config();
@@ -271,8 +281,8 @@ void TestLaunchSequence::leavesInitWithoutNetDirUnchanged()
                                 "[\\DRIVERS\\DBASE\\INIT]\n"
                                 "NET DIR=C:\\dbase\n";
     f.writeConfig(original);
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
+    f.launch.run(f.catalogue.currentLink());
     verifyCompleted(f);
 
     const EngineConfig before = EngineConfig::parse(original);
@@ -307,7 +317,7 @@ void TestLaunchSequence::refusesIncompleteLinkBeforeTheEngine()
     Fixture f;
     if (withLink)
         f.addLink(fields);
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     QCOMPARE(f.log,
              QStringList{QStringLiteral("message Nu pot lansa aplicatia.Selectati o versiune")});
@@ -326,7 +336,8 @@ void TestLaunchSequence::refusesNetDirTheEngineCannotHold_data()
     // UTF-8, one in an ANSI code page.
     const QString letter = QStringLiteral("\u0103");
     const qsizetype letterBytes = LocalText::byteLength(letter);
-    QTest::newRow("127 bytes with a diacritic") << QString(127 - letterBytes, u'n') + letter << true;
+    QTest::newRow("127 bytes with a diacritic")
+        << QString(127 - letterBytes, u'n') + letter << true;
     QTest::newRow("128 bytes with a diacritic")
         << QString(128 - letterBytes, u'n') + letter << false;
 }
@@ -337,8 +348,8 @@ void TestLaunchSequence::refusesNetDirTheEngineCannotHold()
     QFETCH(bool, accepted);
 
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), netDir});
-    f.launch.run(f.catalogue);
+    f.addLink({QStringLiteral("D:\\F"), f.program, netDir});
+    f.launch.run(f.catalogue.currentLink());
 
     if (accepted) {
         verifyCompleted(f);
@@ -353,8 +364,8 @@ void TestLaunchSequence::unusableConfigurationStopsTheLaunch()
 {
     Fixture f;
     f.writeConfig("[\\DRIVERS\\PARADOX\\INIT]\nthis line is not a value\n");
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
-    f.launch.run(f.catalogue);
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
+    f.launch.run(f.catalogue.currentLink());
 
     QCOMPARE(f.view.messages,
              QStringList{QStringLiteral(
@@ -393,9 +404,9 @@ void TestLaunchSequence::engineFailureLeavesProgressWhereItWas()
     QFETCH(QString, progressText);
 
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
     f.spy.refuse(operation, occurrence);
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     QCOMPARE(f.view.messages,
              QStringList{QStringLiteral(
@@ -404,8 +415,48 @@ void TestLaunchSequence::engineFailureLeavesProgressWhereItWas()
     QCOMPARE(f.view.status, QStringLiteral("Se executa Kaldoria "));
     QCOMPARE(f.view.position, position);
     QCOMPARE(f.view.progressText, progressText);
-    QVERIFY(f.view.started.isEmpty());
+    QVERIFY(f.shell.opened.isEmpty());
     QVERIFY(!f.view.timerArmed);
+}
+
+void TestLaunchSequence::missingProgramStopsBeforeTheEngine_data()
+{
+    QTest::addColumn<QString>("name"); // in the temporary folder; empty: an empty path
+    QTest::newRow("no such file") << QStringLiteral("Kaldoria 8.5/absent.exe");
+    QTest::newRow("a folder") << QStringLiteral("Kaldoria 8.5");
+    QTest::newRow("empty path") << QString();
+}
+
+void TestLaunchSequence::missingProgramStopsBeforeTheEngine()
+{
+    QFETCH(QString, name);
+
+    Fixture f;
+    f.addLink({QStringLiteral("D:\\F"), name.isEmpty() ? QString() : f.dir.filePath(name),
+               QStringLiteral("D:\\Net")});
+    f.launch.run(f.catalogue.currentLink());
+
+    QCOMPARE(f.log, (QStringList{QStringLiteral("status Se executa Kaldoria "),
+                                 QStringLiteral("message ") + EngineFailedMessage.toString()}));
+    QVERIFY(!f.view.timerArmed);
+    QVERIFY(!QFile::exists(f.engine.configFile()));
+}
+
+void TestLaunchSequence::refusedStartKeepsTheLauncherOpen()
+{
+    Fixture f;
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
+    f.shell.refuse = true;
+    f.launch.run(f.catalogue.currentLink());
+
+    QCOMPARE(f.log.mid(f.log.size() - 3),
+             (QStringList{QStringLiteral("Close"), QStringLiteral("start ") + f.program,
+                          QStringLiteral("message ") + EngineFailedMessage.toString()}));
+    QVERIFY(!f.view.timerArmed);
+    QCOMPARE(f.view.position, 100);
+    QCOMPARE(f.view.progressText, QStringLiteral("Se executa programul"));
+    // The engine was pointed at the link before the start was tried.
+    QCOMPARE(f.config().value(FirmaInfo, u"PATH"), QStringLiteral("D:\\F\\NEW\\FIRMA"));
 }
 
 void TestLaunchSequence::netDirFailuresAreSwallowed_data()
@@ -446,12 +497,12 @@ void TestLaunchSequence::netDirFailuresAreSwallowed()
     QFETCH(QStringList, calls);
 
     Fixture f;
-    f.addLink({QStringLiteral("D:\\F"), QStringLiteral("D:\\prog.exe"), QStringLiteral("D:\\Net")});
+    f.addLink({QStringLiteral("D:\\F"), f.program, QStringLiteral("D:\\Net")});
     if (throws)
         f.spy.refuseByThrowing(operation);
     else
         f.spy.refuse(operation);
-    f.launch.run(f.catalogue);
+    f.launch.run(f.catalogue.currentLink());
 
     verifyCompleted(f);
     QCOMPARE(f.entries(QStringLiteral("Dbi")), calls);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Startora.h"
 #include "core/ErrorReport.h"
 #include "core/OsServices.h"
 #include "core/Shell.h"
-#include "app/Startora.h"
 #include "launch/EmbeddedEngine.h"
 #include "ui/SkinMessageBox.h"
 #include "ui/Skins.h"
@@ -16,12 +16,17 @@
 
 #include <memory>
 
-// Records what the launcher hands to the desktop.
+// Records what the launcher hands to the desktop; takes every request unless told to refuse.
 class RecordingShell : public Shell
 {
 public:
-    void open(const QString& target) override { opened << target; }
+    bool open(const QString& target) override
+    {
+        opened << target;
+        return !refuse;
+    }
     QStringList opened;
+    bool refuse = false;
 };
 
 // A launcher run against a temporary program folder: its own list and settings

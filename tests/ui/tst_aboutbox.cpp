@@ -18,7 +18,11 @@ const QColor Black(105, 105, 105);
 class RecordingShell : public Shell
 {
 public:
-    void open(const QString& target) override { opened << target; }
+    bool open(const QString& target) override
+    {
+        opened << target;
+        return true;
+    }
     QStringList opened;
 };
 

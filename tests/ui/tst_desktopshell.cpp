@@ -12,6 +12,7 @@ class TestDesktopShell : public QObject
 private slots:
     void startsProgramRelativeToCurrentFolder_data();
     void startsProgramRelativeToCurrentFolder();
+    void reportsAProgramThatDoesNotStart();
 };
 
 void TestDesktopShell::startsProgramRelativeToCurrentFolder_data()
@@ -54,13 +55,33 @@ void TestDesktopShell::startsProgramRelativeToCurrentFolder()
     QVERIFY(QDir::setCurrent(folder.path()));
     auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
     QVERIFY(DesktopShell::isExecutable(typed));
-    DesktopShell().open(typed);
+    QVERIFY(DesktopShell().open(typed));
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile(mark).size() > 0, 10000);
     QFile started(mark);
     QVERIFY(started.open(QIODevice::ReadOnly));
     QCOMPARE(QDir(QString::fromLocal8Bit(started.readAll().trimmed())).canonicalPath(),
              QDir(folder.path()).canonicalPath());
+#endif
+}
+
+// The launch keeps the launcher open when its program does not start.
+void TestDesktopShell::reportsAProgramThatDoesNotStart()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the program's format is judged by the system's loader");
+#else
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Marked executable, but neither a program nor a script the system can run.
+    QFile program(folder.filePath(QStringLiteral("kaldoria")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("not a program\n");
+    program.close();
+    QVERIFY(program.setPermissions(program.permissions() | QFile::ExeOwner));
+
+    QVERIFY(DesktopShell::isExecutable(program.fileName()));
+    QVERIFY(!DesktopShell().open(program.fileName()));
 #endif
 }
 

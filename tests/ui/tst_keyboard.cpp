@@ -141,7 +141,12 @@ bool TestKeyboard::runByKeyTips(const QString& tabTip, RibbonCommand* command)
 void TestKeyboard::walksTheMainJobWithKeysOnly()
 {
     MainFixture f;
-    QVERIFY(startShown(f, OneLink + "Firma B;9.1;/srv/b;/srv/b/kaldoria.exe;/srv/net/b;\r\n"));
+    // The link that is launched at the end has its program in place.
+    const QString program = f.folder + QStringLiteral("kaldoria.exe");
+    f.writeFile(QStringLiteral("kaldoria.exe"), {});
+    QVERIFY(startShown(f, "Firma A;8.5;/srv/a;" + program.toUtf8() +
+                              ";/srv/net/a;\r\n"
+                              "Firma B;9.1;/srv/b;/srv/b/kaldoria.exe;/srv/net/b;\r\n"));
     QTableView* grid = Main_Form->cxGrid1;
     QCOMPARE(focused(), grid);
     QCOMPARE(currentField(u"Denumire"), QStringLiteral("Firma A"));
@@ -240,7 +245,7 @@ void TestKeyboard::walksTheMainJobWithKeysOnly()
 
     // Launch the link that is left with "Intrare".
     QVERIFY(runByKeyTips(QStringLiteral("H"), Main_Form->dxBarLargeButton1));
-    QCOMPARE(f.shell.opened, QStringList{QStringLiteral("/srv/a/kaldoria.exe")});
+    QCOMPARE(f.shell.opened, QStringList{program});
     QVERIFY(Main_Form->Timer1->isActive());
     QVERIFY2(f.reports.isEmpty(), qPrintable(f.reports.join(u'\n')));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'\n')));

@@ -5,12 +5,12 @@
 
 #include "../update/TestServer.h"
 
-#include "ui/TAddMod_form.h"
-#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "ui/DesktopShell.h"
 #include "launch/DatabaseEngine.h"
 #include "ui/LaunchProgressBar.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "ui/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
@@ -197,7 +197,9 @@ private Q_SLOTS:
     void secondLaunchKeepsTheFirstDeadline()
     {
         MainFixture f;
-        f.writeFile(QStringLiteral("Setup.dat"), "A;1;/db;/bin/true;/net;\r\n");
+        const QString program = f.folder + QStringLiteral("kaldoria.exe");
+        f.writeFile(QStringLiteral("kaldoria.exe"), {});
+        f.writeFile(QStringLiteral("Setup.dat"), "A;1;/db;" + program.toUtf8() + ";/net;\r\n");
         f.start();
         Main_Form->dxBarLargeButton1->trigger();
         QVERIFY(Main_Form->Timer1->isActive());
@@ -205,7 +207,7 @@ private Q_SLOTS:
         QTest::qWait(300);
 
         Main_Form->dxBarLargeButton1->trigger();
-        QCOMPARE(f.shell.opened, (QStringList{"/bin/true", "/bin/true"}));
+        QCOMPARE(f.shell.opened, (QStringList{program, program}));
         QVERIFY(f.messages.isEmpty());
         QVERIFY(Main_Form->Timer1->isActive());
         QVERIFY2(Main_Form->Timer1->remainingTime() < left,
@@ -214,10 +216,47 @@ private Q_SLOTS:
                                 .arg(left)));
     }
 
+    // A program that is not there, or that the desktop cannot start, is a failed launch: the
+    // message says so and the launcher stays open for another choice.
+    void launchWithoutItsProgramKeepsTheLauncherOpen_data()
+    {
+        QTest::addColumn<bool>("programThere");
+        QTest::addColumn<bool>("engineChanged");
+        QTest::newRow("no such program") << false << false;
+        QTest::newRow("start refused") << true << true;
+    }
+
+    void launchWithoutItsProgramKeepsTheLauncherOpen()
+    {
+        QFETCH(bool, programThere);
+        QFETCH(bool, engineChanged);
+
+        MainFixture f;
+        if (programThere)
+            f.writeFile(QStringLiteral("kaldoria.exe"), {});
+        f.shell.refuse = true;
+        f.writeFile(QStringLiteral("Setup.dat"),
+                    "A;1;/db;" + (f.folder + QStringLiteral("kaldoria.exe")).toUtf8() +
+                        ";/net;\r\n");
+        f.start();
+        Main_Form->dxBarLargeButton1->trigger();
+
+        QCOMPARE(f.messages,
+                 QStringList{QStringLiteral("Kaldor Launch Second Edition | Nu pot lansa aplicatia."
+                                            "Verificati daca calea programului este corecta!")});
+        QVERIFY(!Main_Form->Timer1->isActive());
+        QCOMPARE(Main_Form->statusPanelText(0), QStringLiteral("Se executa Kaldoria "));
+        QCOMPARE(QFile::exists(f.engineFile), engineChanged);
+        QCOMPARE(f.shell.opened.size(), programThere ? 1 : 0);
+    }
+
     void refusingEngineLeavesProgress()
     {
         MainFixture f;
-        f.writeFile(QStringLiteral("Setup.dat"), "A;1;/db;/bin/true;/net;\r\n");
+        f.writeFile(QStringLiteral("kaldoria.exe"), {});
+        f.writeFile(QStringLiteral("Setup.dat"),
+                    "A;1;/db;" + (f.folder + QStringLiteral("kaldoria.exe")).toUtf8() +
+                        ";/net;\r\n");
         f.start();
         // The engine's file is a folder: the engine cannot start.
         QVERIFY(QDir().mkpath(f.engineFile));

@@ -2,12 +2,12 @@
 // value comes from the Windows API, not from Qt, so the test shows that the two agree.
 #include "catalogue/ListFile.h"
 #include "catalogue/VirtualTable.h"
-#include "ui/DesktopShell.h"
 #include "core/OsServices.h"
 #include "core/TextCodec8.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/LaunchSequence.h"
 #include "launch/LaunchView.h"
+#include "ui/DesktopShell.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,22 +62,29 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Hands the executable to the desktop's shell, as the main window does.
-class ShellView final : public LaunchView
+// Keeps the messages; shows nothing.
+class MessageView final : public LaunchView
 {
 public:
     void setStatusText(const QString&) override {}
     void setProgressPosition(int) override {}
     void setProgressText(const QString&) override {}
     void showPlainMessage(const QString& text) override { messages.append(text); }
-    void startExecutable(const QString& path) override
-    {
-        started.append(path);
-        DesktopShell().open(path);
-    }
     void enableTimer1() override {}
 
     QStringList messages;
+};
+
+// The desktop's shell, as the main window uses it, noting what it was given.
+class NotingShell final : public DesktopShell
+{
+public:
+    bool open(const QString& target) override
+    {
+        started.append(target);
+        return DesktopShell::open(target);
+    }
+
     QStringList started;
 };
 
@@ -234,19 +241,20 @@ void TestWindowsPaths::launchStartsTheExecutableDirectly()
 
     VirtualTable catalogue;
     catalogue.insert();
-    catalogue.setFieldByName(u"Denumire", QStringLiteral("Firma"));
-    catalogue.setFieldByName(u"Versiunea", QStringLiteral("8.5"));
-    catalogue.setFieldByName(u"CaleBD", QDir::toNativeSeparators(folder.filePath("db")));
-    catalogue.setFieldByName(u"CALEEXE", program);
-    catalogue.setFieldByName(u"NETDIR", QDir::toNativeSeparators(folder.filePath("net")));
+    catalogue.setField(Link::Denumire, QStringLiteral("Firma"));
+    catalogue.setField(Link::Versiunea, QStringLiteral("8.5"));
+    catalogue.setField(Link::CaleBD, QDir::toNativeSeparators(folder.filePath("db")));
+    catalogue.setField(Link::CALEEXE, program);
+    catalogue.setField(Link::NETDIR, QDir::toNativeSeparators(folder.filePath("net")));
     catalogue.post();
 
     EmbeddedEngine engine(folder.filePath(QStringLiteral("engine/engine.conf")));
-    ShellView view;
-    LaunchSequence(engine, view).run(catalogue);
+    MessageView view;
+    NotingShell shell;
+    LaunchSequence(engine, shell, view).run(catalogue.currentLink());
 
     QCOMPARE(view.messages, QStringList());
-    QCOMPARE(view.started, QStringList{program});
+    QCOMPARE(shell.started, QStringList{program});
     // Started by the system, so it finishes in its own time.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + QStringLiteral(".ran")), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(readAll(program + QStringLiteral(".ran")),

@@ -51,7 +51,7 @@ Ribbon::Ribbon(QWidget* parent)
     , m_helpButton(new RibbonSystemButton(RibbonSystemButton::Glyph::Help, m_colors, m_tabBar))
     , m_toolbar(new RibbonQuickAccessToolbar(m_colors, this))
     , m_panelPopup(new RibbonPanelPopup(m_colors, this))
-    , m_keyTips(new RibbonKeyTips(this))
+    , m_keyTips(new RibbonKeyTips(*this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_captionBar->setObjectName(QStringLiteral("ribbonCaptionBar"));
@@ -380,6 +380,57 @@ void Ribbon::contextMenuEvent(QContextMenuEvent* e)
 void Ribbon::popupContextMenu(RibbonCommand* command, const QPoint& globalPos)
 {
     contextMenuFor(command)->popup(globalPos);
+}
+
+RibbonKeyTipHost::Spot Ribbon::applicationButtonSpot() const
+{
+    if (!applicationButtonShown())
+        return {};
+    Spot spot;
+    spot.anchor = m_applicationButton;
+    spot.point = m_applicationButton->keyTipAnchor();
+    spot.fixedTip = m_applicationKeyTip;
+    spot.caption = QStringLiteral("F");
+    return spot;
+}
+
+QList<RibbonButton*> Ribbon::quickAccessButtons() const
+{
+    return m_toolbarVisible ? m_toolbar->buttons() : QList<RibbonButton*>();
+}
+
+QList<RibbonKeyTipHost::Spot> Ribbon::tabSpots() const
+{
+    QList<Spot> spots;
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        const QRect tab = m_tabBar->tabRect(i);
+        Spot spot;
+        spot.anchor = m_tabBar;
+        // Hanging from the tab's bottom edge, under its caption.
+        spot.point = QPoint(tab.center().x(), tab.bottom() - 1);
+        spot.alignment = Qt::AlignTop | Qt::AlignHCenter;
+        spot.fixedTip = m_tabs.at(i)->keyTip();
+        spot.caption = m_tabs.at(i)->caption();
+        spots << spot;
+    }
+    return spots;
+}
+
+QList<RibbonButton*> Ribbon::currentTabButtons() const
+{
+    return m_current < 0 ? QList<RibbonButton*>() : m_tabs.at(m_current)->buttons();
+}
+
+QWidget* Ribbon::groupsPopup() const
+{
+    return m_panelPopup;
+}
+
+void Ribbon::openTab(int index)
+{
+    setCurrentTab(index);
+    if (m_minimized)
+        showPanelPopup();
 }
 
 bool Ribbon::applicationButtonShown() const

@@ -4,6 +4,7 @@
 #include "RibbonColors.h"
 #include "RibbonCommand.h"
 #include "RibbonGroup.h"
+#include "RibbonKeyTipHost.h"
 #include "RibbonScreenTip.h"
 #include "RibbonTab.h"
 #include "RibbonTypes.h"
@@ -30,7 +31,7 @@ class RibbonTabBar;
 //
 // The ribbon keeps its own height (it changes with the toolbar's place, the caption strip
 // and minimising) and signals every resize; give it the full width of its window.
-class Ribbon : public QWidget
+class Ribbon : public QWidget, private RibbonKeyTipHost
 {
     Q_OBJECT
 
@@ -49,7 +50,7 @@ public:
     // Its key tip at the first level of key tips ("F" unless changed).
     void setApplicationButtonKeyTip(const QString& keyTip);
     QString applicationButtonKeyTip() const { return m_applicationKeyTip; }
-    void showApplicationMenu();
+    void showApplicationMenu() override;
 
     QAbstractButton* helpButton();
     void setHelpButtonScreenTip(const RibbonScreenTip& tip);
@@ -116,8 +117,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    friend class RibbonKeyTips;
-
     struct Layout
     {
         QRect caption, toolbarRow, tabRow, panel, toolbarBar, applicationButton, toolbar;
@@ -137,6 +136,16 @@ private:
     void popupContextMenu(RibbonCommand* command, const QPoint& globalPos);
     bool restoreOnSecondClick(const QPoint& globalPos);
     void dropStaleHover();
+
+    // What the key tips reach of the ribbon.
+    QWidget* keyTipWidget() override { return this; }
+    const RibbonColors& keyTipColors() const override { return m_colors; }
+    Spot applicationButtonSpot() const override;
+    QList<RibbonButton*> quickAccessButtons() const override;
+    QList<Spot> tabSpots() const override;
+    QList<RibbonButton*> currentTabButtons() const override;
+    QWidget* groupsPopup() const override;
+    void openTab(int index) override;
 
     RibbonColors m_colors;
     QList<RibbonTab*> m_tabs;

@@ -1,12 +1,9 @@
 #include "RibbonKeyTips.h"
 
-#include "Ribbon.h"
-#include "RibbonApplicationButton.h"
 #include "RibbonButton.h"
+#include "RibbonCommand.h"
 #include "RibbonKeyTipBadge.h"
-#include "RibbonPanelPopup.h"
-#include "RibbonQuickAccessToolbar.h"
-#include "RibbonTabBar.h"
+#include "RibbonKeyTipHost.h"
 #include "RibbonText.h"
 
 #include <QApplication>
@@ -71,9 +68,10 @@ bool clashes(const QString& tip, const QStringList& taken)
 
 } // namespace
 
-RibbonKeyTips::RibbonKeyTips(Ribbon* ribbon)
-    : QObject(ribbon)
+RibbonKeyTips::RibbonKeyTips(RibbonKeyTipHost& ribbon)
+    : QObject(ribbon.keyTipWidget())
     , m_ribbon(ribbon)
+    , m_ribbonWidget(ribbon.keyTipWidget())
 {
     qApp->installEventFilter(this);
 }
@@ -116,43 +114,41 @@ QStringList RibbonKeyTips::assign(const QStringList& fixedTips, const QStringLis
 QList<RibbonKeyTips::Target> RibbonKeyTips::tabLevelTargets() const
 {
     QList<Target> targets;
-    if (m_ribbon->applicationButtonShown()) {
+    const auto fromSpot = [](const RibbonKeyTipHost::Spot& spot) {
         Target t;
-        t.anchor = m_ribbon->m_applicationButton;
-        t.point = m_ribbon->m_applicationButton->keyTipAnchor();
-        t.fixedTip = m_ribbon->m_applicationKeyTip;
-        t.caption = QStringLiteral("F");
+        t.anchor = spot.anchor;
+        t.point = spot.point;
+        t.alignment = spot.alignment;
+        t.fixedTip = spot.fixedTip;
+        t.caption = spot.caption;
+        return t;
+    };
+    const RibbonKeyTipHost::Spot application = m_ribbon.applicationButtonSpot();
+    if (application.anchor) {
+        Target t = fromSpot(application);
         t.applicationButton = true;
         targets << t;
     }
-    if (m_ribbon->m_toolbarVisible) {
-        // The toolbar's buttons are numbered by place, whatever tips their commands carry
-        // on the tabs, so they never clash with the tab letters.
-        int number = 0;
-        for (RibbonButton* button : m_ribbon->m_toolbar->buttons()) {
-            if (!button->isVisible() || !button->command())
-                continue;
-            ++number;
-            Target t;
-            t.anchor = button;
-            // On the picture: below it the badge would cover the tab captions.
-            t.point = button->rect().center();
-            t.fixedTip = number <= 9 ? QString::number(number) : QString();
-            t.caption = button->command()->text();
-            t.command = button->command();
-            t.enabled = button->command()->isEnabled();
-            targets << t;
-        }
-    }
-    for (int i = 0; i < m_ribbon->m_tabs.size(); ++i) {
-        const QRect tab = m_ribbon->m_tabBar->tabRect(i);
+    // The toolbar's buttons are numbered by place, whatever tips their commands carry on the
+    // tabs, so they never clash with the tab letters.
+    int number = 0;
+    for (RibbonButton* button : m_ribbon.quickAccessButtons()) {
+        if (!button->isVisible() || !button->command())
+            continue;
+        ++number;
         Target t;
-        t.anchor = m_ribbon->m_tabBar;
-        // Hanging from the tab's bottom edge, under its caption.
-        t.point = QPoint(tab.center().x(), tab.bottom() - 1);
-        t.alignment = Qt::AlignTop | Qt::AlignHCenter;
-        t.fixedTip = m_ribbon->m_tabs.at(i)->keyTip();
-        t.caption = m_ribbon->m_tabs.at(i)->caption();
+        t.anchor = button;
+        // On the picture: below it the badge would cover the tab captions.
+        t.point = button->rect().center();
+        t.fixedTip = number <= 9 ? QString::number(number) : QString();
+        t.caption = button->command()->text();
+        t.command = button->command();
+        t.enabled = button->command()->isEnabled();
+        targets << t;
+    }
+    const QList<RibbonKeyTipHost::Spot> tabs = m_ribbon.tabSpots();
+    for (int i = 0; i < tabs.size(); ++i) {
+        Target t = fromSpot(tabs.at(i));
         t.tab = i;
         targets << t;
     }
@@ -162,9 +158,7 @@ QList<RibbonKeyTips::Target> RibbonKeyTips::tabLevelTargets() const
 QList<RibbonKeyTips::Target> RibbonKeyTips::commandLevelTargets() const
 {
     QList<Target> targets;
-    if (m_ribbon->m_current < 0)
-        return targets;
-    for (RibbonButton* button : m_ribbon->m_tabs.at(m_ribbon->m_current)->buttons()) {
+    for (RibbonButton* button : m_ribbon.currentTabButtons()) {
         if (!button->isVisible() || !button->command())
             continue;
         Target t;
@@ -182,7 +176,7 @@ QList<RibbonKeyTips::Target> RibbonKeyTips::commandLevelTargets() const
 
 void RibbonKeyTips::show()
 {
-    if (!m_ribbon->isVisible())
+    if (!m_ribbonWidget->isVisible())
         return;
     showTargets(Level::Tabs, tabLevelTargets());
 }
@@ -226,8 +220,8 @@ void RibbonKeyTips::refreshBadges()
         if (!t.anchor || t.tip.isEmpty() || !t.tip.startsWith(m_typed))
             continue;
         QWidget* window = t.anchor->window();
-        auto* badge = new RibbonKeyTipBadge(t.tip, t.enabled, m_ribbon->colors(), window);
-        badge->setFont(m_ribbon->font());
+        auto* badge = new RibbonKeyTipBadge(t.tip, t.enabled, m_ribbon.keyTipColors(), window);
+        badge->setFont(m_ribbonWidget->font());
         badge->resize(badge->sizeHint());
         badge->placeAt(t.anchor->mapTo(window, t.point), t.alignment);
         badge->show();
@@ -272,28 +266,24 @@ void RibbonKeyTips::stepBack()
         return;
     }
     // Back to the tabs' tips; a minimised ribbon folds its groups away again.
-    if (m_ribbon->m_panelPopup->isVisible())
-        m_ribbon->m_panelPopup->hide();
+    hideGroupsPopup();
     showTargets(Level::Tabs, tabLevelTargets());
 }
 
 void RibbonKeyTips::activate(const Target& target)
 {
     if (target.tab >= 0) {
-        m_ribbon->setCurrentTab(target.tab);
-        if (m_ribbon->isMinimized())
-            m_ribbon->showPanelPopup();
+        m_ribbon.openTab(target.tab);
         showTargets(Level::Commands, commandLevelTargets());
         return;
     }
     const Target chosen = target;
     hide();
     if (chosen.applicationButton) {
-        m_ribbon->showApplicationMenu();
+        m_ribbon.showApplicationMenu();
         return;
     }
-    if (m_ribbon->m_panelPopup->isVisible())
-        m_ribbon->m_panelPopup->hide();
+    hideGroupsPopup();
     if (chosen.command)
         chosen.command->trigger();
 }
@@ -305,10 +295,17 @@ bool RibbonKeyTips::concerns(QObject* watched) const
         return false;
     // A disabled window (a dialog of the program has it on hold) takes no keys, tips included,
     // even when the window manager hands it the keyboard.
-    if (!m_ribbon->isEnabled())
+    if (!m_ribbonWidget->isEnabled())
         return false;
     const QWidget* window = widget->window();
-    return window == m_ribbon->window() || window == m_ribbon->m_panelPopup;
+    return window == m_ribbonWidget->window() || window == m_ribbon.groupsPopup();
+}
+
+void RibbonKeyTips::hideGroupsPopup()
+{
+    QWidget* popup = m_ribbon.groupsPopup();
+    if (popup && popup->isVisible())
+        popup->hide();
 }
 
 bool RibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
@@ -336,7 +333,8 @@ bool RibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::WindowDeactivate) {
         // Opening the minimised ribbon's pop-up is not leaving the window.
-        if (isShown() && watched == m_ribbon->window() && !m_ribbon->m_panelPopup->isVisible())
+        const QWidget* popup = m_ribbon.groupsPopup();
+        if (isShown() && watched == m_ribbonWidget->window() && !(popup && popup->isVisible()))
             hide();
         return false;
     }

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 class QWidget;
-class Ribbon;
 class RibbonCommand;
 class RibbonKeyTipBadge;
+class RibbonKeyTipHost;
 
 // Keyboard access to the ribbon. Pressing and releasing Alt alone in the ribbon's window
 // shows key tips on the tabs (and the application button and the quick access toolbar);
@@ -24,7 +24,7 @@ class RibbonKeyTips : public QObject
     Q_OBJECT
 
 public:
-    explicit RibbonKeyTips(Ribbon* ribbon);
+    explicit RibbonKeyTips(RibbonKeyTipHost& ribbon);
     ~RibbonKeyTips() override;
 
     void show();
@@ -71,8 +71,10 @@ private:
     void activate(const Target& target);
     void stepBack();
     bool concerns(QObject* watched) const;
+    void hideGroupsPopup();
 
-    Ribbon* m_ribbon;
+    RibbonKeyTipHost& m_ribbon;
+    QWidget* m_ribbonWidget;
     Level m_level = Level::None;
     QList<Target> m_targets;
     QList<QPointer<RibbonKeyTipBadge>> m_badges;
