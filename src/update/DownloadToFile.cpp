@@ -289,6 +289,8 @@ bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, CURLcode&
 
 // Whether a redirect from an address of the first kind may lead to one of the
 // second: never from https down to http, and only ever to a permitted address.
+// Each hop is judged against the hop before it, not the first address: a chain
+// that went up to https stays there.
 bool mayRedirect(Scheme from, Scheme to)
 {
     return to != Scheme::Refused && !(from == Scheme::Https && to == Scheme::LoopbackHttp);
@@ -356,6 +358,7 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     // The total limit holds for all hops together.
     const auto deadline = std::chrono::steady_clock::now() + options.totalLimit;
     QByteArray current = address;
+    Scheme currentScheme = scheme;
     long status = 0;
     for (int hop = 0;; ++hop) {
         curl_easy_setopt(e, CURLOPT_URL, current.constData());
@@ -374,10 +377,14 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
             break;
         const char* next = nullptr;
         if (hop >= MaxRedirects || curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
-            !next || !mayRedirect(scheme, schemeOf(QByteArray(next)))) {
+            !next) {
             return false;
         }
+        const Scheme nextScheme = schemeOf(QByteArray(next));
+        if (!mayRedirect(currentScheme, nextScheme))
+            return false;
         current = QByteArray(next);
+        currentScheme = nextScheme;
     }
     if (status < 200 || status > 299)
         return false;

@@ -65,6 +65,8 @@ private slots:
     void redirects();
     void redirectsFromHttps_data();
     void redirectsFromHttps();
+    void redirectChainJudgedHopByHop_data();
+    void redirectChainJudgedHopByHop();
     void certificateIsVerified();
     void silentServerEndsAtLimit_data();
     void silentServerEndsAtLimit();
@@ -308,6 +310,62 @@ void TestDownloadToFile::redirectsFromHttps()
     QCOMPARE(DownloadToFile(tls.baseUrl() + "start", target, DownloadOptions::smallFile()), stored);
     QCOMPARE(readAll(target), stored ? QByteArray("from https") : QByteArray("older"));
     QCOMPARE(plain.requests(), QStringList{});
+}
+
+void TestDownloadToFile::redirectChainJudgedHopByHop_data()
+{
+    QTest::addColumn<QString>("firstHop");
+    QTest::addColumn<QString>("secondHop");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("plainRequests");
+
+    // Every chain starts on the plain server's /start; %1 is the https server's port, %2 the
+    // plain one's.
+    QTest::newRow("http, https, back to http")
+        << "https://127.0.0.1:%1/middle"
+        << "http://127.0.0.1:%2/final" << QByteArray() << QStringList{"/start"};
+    QTest::newRow("http, https, https")
+        << "https://127.0.0.1:%1/middle"
+        << "https://127.0.0.1:%1/final" << QByteArray("from https") << QStringList{"/start"};
+    QTest::newRow("http, http, https") << "http://127.0.0.1:%2/middle"
+                                       << "https://127.0.0.1:%1/final" << QByteArray("from https")
+                                       << QStringList{"/start", "/middle"};
+}
+
+// A hop is judged against the hop before it: once a chain has reached https, it cannot step
+// down to plain http again, even though the chain began on http.
+void TestDownloadToFile::redirectChainJudgedHopByHop()
+{
+    QFETCH(QString, firstHop);
+    QFETCH(QString, secondHop);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, plainRequests);
+
+    if (!m_certificates)
+        QSKIP("openssl is needed to make a certificate");
+    const QString certificate = m_certificates->filePath(QStringLiteral("cert.pem"));
+    UpdateSettings::setTrustedCertificates(certificate);
+    TestServer tls(certificate, m_certificates->filePath(QStringLiteral("key.pem")));
+    QVERIFY(tls.isRunning());
+    TestServer plain;
+    const auto hop = [&](const QString& location) {
+        return QString(location)
+            .replace(QLatin1String("%1"), QString::number(tls.port()))
+            .replace(QLatin1String("%2"), QString::number(plain.port()))
+            .toStdString();
+    };
+    plain.setRedirect("/start", hop(firstHop));
+    plain.setRedirect("/middle", hop(secondHop));
+    tls.setRedirect("/middle", hop(secondHop));
+    plain.setBody("/final", "from http");
+    tls.setBody("/final", "from https");
+
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    writeFile(target, "older");
+    QCOMPARE(DownloadToFile(plain.baseUrl() + "start", target, DownloadOptions::smallFile()),
+             !stored.isEmpty());
+    QCOMPARE(readAll(target), stored.isEmpty() ? QByteArray("older") : stored);
+    QCOMPARE(plain.requests(), plainRequests);
 }
 
 void TestDownloadToFile::certificateIsVerified()
