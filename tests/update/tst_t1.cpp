@@ -69,9 +69,22 @@ void TestT1::downloadsInOrder_data()
         << QStringList{"max 1", "Se descarca a b#1.txt", "advance", "timer"}
         << QStringList{"/UPGRADE/a b#1.txt"} << QStringList{"a b#1.txt"};
 
-    // A name that would leave the version folder is not fetched; the worker stops
+    // A name that would leave the version folder, that Windows cannot store, or that would
+    // show other text in the activity bar is not fetched, on any system; the worker stops
     // there as at a failed download.
-    const QStringList unsafe{"sub/b.txt", "", "../b.txt", "/abs/b.txt", "C:b.txt", ".."};
+    const QStringList unsafe{"sub/b.txt",
+                             "",
+                             "../b.txt",
+                             "/abs/b.txt",
+                             "C:b.txt",
+                             "..",
+                             "NUL",
+                             "com1.txt",
+                             "b?.txt",
+                             "b.txt.",
+                             "b.txt ",
+                             QString("b") + QChar(0x85) + ".txt",
+                             QString("b") + QChar(0x202e) + "txt.exe"};
     for (const QString& name : unsafe) {
         QTest::addRow("unsafe name '%s'", qPrintable(name))
             << QStringList{"a.exe", name, "b.txt"}
@@ -93,7 +106,8 @@ void TestT1::downloadsInOrder()
     QFETCH(QStringList, stored);
 
     TestServer server;
-    for (const char* name : {"a.exe", "b.txt", "a b#1.txt", "sub/b.txt"})
+    for (const char* name : {"a.exe", "b.txt", "a b#1.txt", "sub/b.txt", "NUL", "com1.txt",
+                             "b?.txt", "b.txt.", "b.txt ", "b\u0085.txt", "b\u202etxt.exe"})
         server.setBody(std::string("/UPGRADE/") + name, std::string("content of ") + name);
     server.setBody("/b.txt", "outside");
     UpdateSettings::setUpdateBaseUrl(server.baseUrl());
