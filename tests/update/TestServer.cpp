@@ -34,8 +34,7 @@ TestServer::TestServer(const QString& certificatePath, const QString& keyPath)
 TestServer::TestServer(const QString&, const QString&)
     : m_server(std::make_unique<httplib::Server>())
     , m_tls(true)
-{
-}
+{}
 #endif
 
 void TestServer::start()
@@ -64,10 +63,15 @@ void TestServer::start()
         if (response.chunked) {
             auto body = std::make_shared<std::string>(response.body);
             answer.set_chunked_content_provider(
-                "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+                "application/octet-stream",
+                [this, body, response](size_t offset, httplib::DataSink& sink) {
+                    if (offset > 0 && response.chunkPause.count() > 0)
+                        std::this_thread::sleep_for(response.chunkPause);
+                    if (m_stopping.load())
+                        return false;
                     if (offset < body->size())
                         sink.write(body->data() + offset,
-                                   std::min<size_t>(16, body->size() - offset));
+                                   std::min(response.chunkBytes, body->size() - offset));
                     else
                         sink.done();
                     return true;
@@ -86,6 +90,7 @@ void TestServer::start()
 
 TestServer::~TestServer()
 {
+    m_stopping = true;
     release();
     m_server->stop();
     if (m_thread.joinable())

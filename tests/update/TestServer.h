@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -24,8 +26,11 @@ public:
         int status = 200;
         std::string body;
         std::string location;
-        // Sent without a length, in small chunks.
+        // Sent without a length, in chunks of chunkBytes with chunkPause between them:
+        // a slow or dripping server.
         bool chunked = false;
+        size_t chunkBytes = 16;
+        std::chrono::milliseconds chunkPause{0};
         // Answered only after release(), so a test can act while a fetch hangs.
         bool held = false;
     };
@@ -55,6 +60,8 @@ private:
     void start();
 
     std::unique_ptr<httplib::Server> m_server;
+    // Ends a dripping answer when the server is stopped.
+    std::atomic<bool> m_stopping{false};
     std::thread m_thread;
     int m_port = -1;
     bool m_tls = false;

@@ -70,6 +70,8 @@ private slots:
     void certificateIsVerified();
     void silentServerEndsAtLimit_data();
     void silentServerEndsAtLimit();
+    void rateFloor_data();
+    void rateFloor();
     void abortEndsRunningTransfer();
     void stuckNameLookup_data();
     void stuckNameLookup();
@@ -426,6 +428,50 @@ void TestDownloadToFile::silentServerEndsAtLimit()
                             smallFile ? DownloadOptions::smallFile() : DownloadOptions{}));
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestDownloadToFile::rateFloor_data()
+{
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<bool>("stored");
+
+    // With a floor of 1000 bytes a second over one second. The two slow servers never stall
+    // (a byte comes at least every half second), and would finish after 12 and 10 seconds.
+    QTest::newRow("drips below the floor") << 16 << 50 << 4000 << false;
+    QTest::newRow("bursts that average below the floor") << 300 << 500 << 6000 << false;
+    QTest::newRow("steady far above the floor, longer than the window")
+        << 1000 << 50 << 40000 << true;
+}
+
+// A kit file that trickles in is given up, so a hostile or broken server cannot keep the
+// download worker running for ever; a fetch that keeps above the floor is unharmed.
+void TestDownloadToFile::rateFloor()
+{
+    QFETCH(int, chunkBytes);
+    QFETCH(int, pauseMs);
+    QFETCH(int, bodyBytes);
+    QFETCH(bool, stored);
+
+    UpdateSettings::Limits limits;
+    limits.floorBytesPerSecond = 1000;
+    limits.floorWindow = 1s;
+    UpdateSettings::setLimits(limits);
+
+    TestServer server;
+    TestServer::Response response;
+    response.body = std::string(size_t(bodyBytes), 'k');
+    response.chunked = true;
+    response.chunkBytes = size_t(chunkBytes);
+    response.chunkPause = std::chrono::milliseconds(pauseMs);
+    server.set("/kit.exe", response);
+
+    const QString target = m_dir.filePath(QStringLiteral("kit.exe"));
+    writeFile(target, "older");
+    QCOMPARE(DownloadToFile(server.baseUrl() + "kit.exe", target, DownloadOptions::kitFile()),
+             stored);
+    QCOMPARE(readAll(target), stored ? QByteArray(bodyBytes, 'k') : QByteArray("older"));
 }
 
 void TestDownloadToFile::abortEndsRunningTransfer()

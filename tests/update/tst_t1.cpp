@@ -42,7 +42,13 @@ class TestT1 : public QObject
 private slots:
     void downloadsInOrder_data();
     void downloadsInOrder();
-    void cleanup() { StuckResolver::release(); }
+    void hostileKitFile_data();
+    void hostileKitFile();
+    void cleanup()
+    {
+        StuckResolver::release();
+        UpdateSettings::setLimits({});
+    }
     void abortEndsPromptlyAndHandsOverNothing_data();
     void abortEndsPromptlyAndHandsOverNothing();
 };
@@ -134,6 +140,58 @@ void TestT1::downloadsInOrder()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), "content of " + name.toUtf8());
     }
+}
+
+void TestT1::hostileKitFile_data()
+{
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<int>("chunkPauseMs");
+    QTest::addColumn<bool>("stored");
+
+    // With a cap of 1000 bytes and a floor of 1000 bytes a second over one second.
+    QTest::newRow("at the size cap") << 1000 << 0 << true;
+    QTest::newRow("over the size cap") << 1001 << 0 << false;
+    // 16 bytes every 50 ms, never silent long enough to stall: without the floor it would
+    // take 12 seconds.
+    QTest::newRow("drips below the floor") << 4000 << 50 << false;
+}
+
+// A server cannot hold the worker for ever nor fill the disk: the worker stalls at such a file
+// as at any failed one.
+void TestT1::hostileKitFile()
+{
+    QFETCH(int, bodyBytes);
+    QFETCH(int, chunkPauseMs);
+    QFETCH(bool, stored);
+
+    UpdateSettings::Limits limits;
+    limits.kitFileMaxBytes = 1000;
+    limits.floorBytesPerSecond = 1000;
+    limits.floorWindow = std::chrono::seconds(1);
+    UpdateSettings::setLimits(limits);
+
+    TestServer server;
+    TestServer::Response response;
+    response.body = std::string(size_t(bodyBytes), 'k');
+    response.chunked = chunkPauseMs > 0;
+    response.chunkPause = std::chrono::milliseconds(chunkPauseMs);
+    server.set("/UPGRADE/kit.exe", response);
+    server.setBody("/UPGRADE/b.txt", "b");
+    UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+    QTemporaryDir root;
+
+    T1 worker({"kit.exe", "b.txt"}, root.path());
+    Recorder recorder(&worker);
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    QStringList events{"max 2", "Se descarca kit.exe", "advance"};
+    QStringList files;
+    if (stored) {
+        events << QStringList{"max 2", "Se descarca b.txt", "advance", "timer"};
+        files << QStringList{"b.txt", "kit.exe"};
+    }
+    QTRY_COMPARE(recorder.events, events);
+    QCOMPARE(filesBelow(root.path()), files);
 }
 
 void TestT1::abortEndsPromptlyAndHandsOverNothing_data()
