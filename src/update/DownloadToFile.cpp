@@ -1,5 +1,6 @@
 #include "DownloadToFile.h"
 
+#include "SystemProxy.h"
 #include "UpdateSettings.h"
 #include "core/SaveFile.h"
 #include "core/TextCodec8.h"
@@ -91,15 +92,18 @@ enum class Scheme
 
 // The address is judged by curl's own parser, the one that will fetch it, so the
 // judgement and the fetch cannot disagree about the host.
-Scheme schemeOf(const QByteArray& url)
+Scheme schemeOf(const QByteArray& url, bool* loopback = nullptr)
 {
     CurlUrl handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
         return Scheme::Refused;
     const QString scheme = urlPart(handle.get(), CURLUPART_SCHEME).toLower();
+    const bool onLoopback = isLoopbackHost(urlPart(handle.get(), CURLUPART_HOST));
+    if (loopback)
+        *loopback = onLoopback;
     if (scheme == QLatin1String("https"))
         return Scheme::Https;
-    if (scheme == QLatin1String("http") && isLoopbackHost(urlPart(handle.get(), CURLUPART_HOST)))
+    if (scheme == QLatin1String("http") && onLoopback)
         return Scheme::LoopbackHttp;
     return Scheme::Refused;
 }
@@ -387,6 +391,14 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+#ifdef Q_OS_WIN
+    // Schannel fails a transfer whose certificate's revocation server cannot be
+    // reached, which is the rule on closed office networks and behind inspecting
+    // proxies; the check is kept wherever the server answers. (Other TLS back ends
+    // ignore the option.)
+    curl_easy_setopt(e, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+    curl_easy_setopt(e, CURLOPT_PROXY_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+#endif
     const QByteArray trusted = QFile::encodeName(UpdateSettings::trustedCertificates());
     if (!trusted.isEmpty())
         curl_easy_setopt(e, CURLOPT_CAINFO, trusted.constData());
@@ -421,13 +433,27 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     long status = 0;
     for (int hop = 0;; ++hop) {
         curl_easy_setopt(e, CURLOPT_URL, current.constData());
+        std::chrono::milliseconds left = limits.connect;
         if (options.totalLimit.count() > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left.count()));
         }
+#ifdef Q_OS_WIN
+        // Each hop may have a proxy of its own (a bypass list, a script). Loopback
+        // addresses never go through one, so their hops ask nothing of the settings.
+        bool loopback = false;
+        schemeOf(current, &loopback);
+        const QByteArray proxy =
+            loopback ? QByteArray()
+                     : SystemProxy::forUrl(QString::fromUtf8(current),
+                                           std::min(left, limits.connect), options.abort)
+                           .toUtf8();
+        // Empty means a direct connection, whatever the environment says.
+        curl_easy_setopt(e, CURLOPT_PROXY, proxy.constData());
+#endif
         CURLcode result = CURLE_OK;
         if (!perform(multi.get(), e, options, transfer, floor, result))
             return false;

@@ -87,5 +87,27 @@ private:
     int m_port = -1;
 };
 
+// A proxy on 127.0.0.1 that records the first line of every request it is sent
+// ("CONNECT host:443 HTTP/1.1") and refuses each with 403.
+class RecordingProxy
+{
+public:
+    RecordingProxy();
+    ~RecordingProxy();
+    bool isRunning() const { return m_socket >= 0; }
+    int port() const { return m_port; }
+    QStringList requests() const;
+
+private:
+    void serve();
+
+    int m_socket = -1;
+    int m_port = -1;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    QStringList m_requests;
+};
+
 // A port on 127.0.0.1 where nothing listens.
 int closedPort();
