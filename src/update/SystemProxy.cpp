@@ -1,6 +1,5 @@
 #include "SystemProxy.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -21,8 +20,20 @@ namespace {
 // Windows separates list entries with ";" and tolerates blanks around them.
 QStringList listEntries(const QString& list)
 {
-    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
-    return list.split(separators, Qt::SkipEmptyParts);
+    QStringList entries;
+    QString entry;
+    for (const QChar c : list) {
+        if (c == u';' || c.isSpace()) {
+            if (!entry.isEmpty())
+                entries << entry;
+            entry.clear();
+        } else {
+            entry += c;
+        }
+    }
+    if (!entry.isEmpty())
+        entries << entry;
+    return entries;
 }
 
 // "host:port" or "scheme://host:port" as libcurl takes it, with the port written
@@ -49,19 +60,33 @@ QString curlAddress(QString entry, const QString& kind)
     return scheme + QLatin1String("://") + entry;
 }
 
-// Windows' bypass patterns know only "*", for any run of characters.
-bool matchesPattern(const QString& pattern, const QString& text)
+// Windows' bypass patterns know only "*", for any run of characters, so a small
+// matcher serves; QRegularExpression would also leave a JIT stack in each download
+// thread, which mingw's thread-local clean-up trips over at the thread's end.
+bool matchesPattern(QStringView pattern, QStringView text)
 {
-    QString expression;
-    const QStringList parts = pattern.split(u'*');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            expression += QLatin1String(".*");
-        expression += QRegularExpression::escape(parts.at(i));
+    // Greedy matching with one step back to the last "*", case-insensitively.
+    qsizetype p = 0;
+    qsizetype t = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && pattern[p].toCaseFolded() == text[t].toCaseFolded()) {
+            ++p;
+            ++t;
+        } else if (star >= 0) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
     }
-    const QRegularExpression matcher(QRegularExpression::anchoredPattern(expression),
-                                     QRegularExpression::CaseInsensitiveOption);
-    return matcher.match(text).hasMatch();
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
 }
 
 } // namespace
@@ -165,8 +190,9 @@ Settings currentSettings()
     return settings;
 }
 
-// What detection and the script say for url; nullopt when they say nothing (no
-// script found or loaded, or the script failed).
+// What detection and the script say for url, as the list WinHTTP gives (empty:
+// direct); nullopt when they say nothing (no script found or loaded, or the script
+// failed).
 std::optional<QString> automaticProxyFor(const Settings& settings, const QString& url)
 {
     HINTERNET session = WinHttpOpen(L"Startora", WINHTTP_ACCESS_TYPE_NO_PROXY,
@@ -189,8 +215,9 @@ std::optional<QString> automaticProxyFor(const Settings& settings, const QString
     WINHTTP_PROXY_INFO info{};
     std::optional<QString> answer;
     if (WinHttpGetProxyForUrl(session, target.c_str(), &options, &info)) {
+        // The list is read by the fetch that waits for it, not on this thread.
         answer = info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY && info.lpszProxy
-                     ? firstScriptProxy(QString::fromWCharArray(info.lpszProxy))
+                     ? QString::fromWCharArray(info.lpszProxy)
                      : QString();
         if (info.lpszProxy)
             GlobalFree(info.lpszProxy);
@@ -252,7 +279,7 @@ QString forUrl(const QString& url, std::chrono::milliseconds limit, const std::a
         shared.changed.wait_for(lock, std::chrono::milliseconds(100));
     }
     const std::optional<QString> answer = shared.kept[key];
-    return answer ? *answer : manualProxyForUrl(settings, url);
+    return answer ? firstScriptProxy(*answer) : manualProxyForUrl(settings, url);
 }
 
 void forgetAnswers()

@@ -273,7 +273,7 @@ void TestSystemProxy::currentUserSettings_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("proxy");
 
-    // %1 is the test server's address, %2 a port of a proxy.
+    // %1 is the test server's address, %2 the port of the proxy its script names.
     QTest::newRow("manual") << "proxy.office:3128"
                             << ""
                             << "" << RemoteUrl << "http://proxy.office:3128";
@@ -328,8 +328,8 @@ void TestSystemProxy::currentUserSettings()
 })")
                                      .arg(proxyPort)
                                      .toStdString());
-    script = script.arg(server.baseUrl());
-    proxy = proxy.arg(server.baseUrl()).arg(proxyPort);
+    script.replace(QLatin1String("%1"), server.baseUrl());
+    proxy.replace(QLatin1String("%2"), QString::number(proxyPort));
 
     InternetSettings settings;
     QVERIFY(settings.set(false, script, proxyServer, bypass));
