@@ -1,6 +1,7 @@
 #include "launch/LaunchSequence.h"
 
 #include "catalogue/VirtualTable.h"
+#include "core/TextCodec8.h"
 #include "launch/ConfigNode.h"
 #include "launch/DatabaseEngine.h"
 #include "launch/LaunchSettings.h"
@@ -32,7 +33,10 @@ bool LaunchSequence::outerStage(const VirtualTable& catalogue)
         // Cutting the folder to fit the engine would send this workstation's network control
         // files elsewhere while other users keep the full folder, so refuse it before any change.
         if (!ConfigNode::fitsValue(m_paths.networkFolder)) {
-            m_view.showPlainMessage(NetDirTooLongMessage.toString());
+            // What a letter with a diacritic costs is the system's 8-bit text's to say.
+            const bool twoByteLetters = encode8(u"\u0103").size() > 1;
+            m_view.showPlainMessage(twoByteLetters ? NetDirTooLongMessage.toString()
+                                                   : NetDirTooLongSingleByteMessage.toString());
             return false;
         }
         m_view.setStatusText(StatusRunning.toString());
