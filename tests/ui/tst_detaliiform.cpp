@@ -1,3 +1,4 @@
+#include "ToolTipText.h"
 #include "catalogue/CatalogueTestHelpers.h"
 
 #include "core/ErrorReport.h"
@@ -8,24 +9,12 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
-#include <QTextDocument>
 #include <QWindow>
 
 namespace {
 
 const QColor Blue(164, 195, 235);
 const QColor Silver(170, 174, 181);
-
-// The text a tool tip shows: its label, like any label left to guess, renders what looks like
-// markup.
-QString shownInToolTip(const QString& tip)
-{
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
-}
 
 struct Fixture
 {
