@@ -1,7 +1,7 @@
 #include "Application.h"
 
-#include "ui/DesktopShell.h"
 #include "core/ErrorReport.h"
+#include "ui/DesktopShell.h"
 
 #include <QMessageBox>
 
@@ -33,6 +33,8 @@ void Application::installErrorReportBox()
 {
     ErrorReport::setSink([](const QString& caption, const QString& text) {
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+        // An error names paths and files, whose markup must not be rendered.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     });
 }

@@ -39,7 +39,11 @@ EndRequests::EndRequests(std::function<void()> onEnd, std::function<void()> onSa
     , m_onSave(std::move(onSave))
 {
 #ifdef Q_OS_UNIX
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) == 0) {
+    // Non-blocking both ways: the handler must never wait, not even when signals come
+    // faster than the loop reads them (a full pair then drops the byte, and the bytes
+    // already there end the program all the same), and the reader empties the pair
+    // without waiting for more.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSockets) == 0) {
         m_notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &EndRequests::takeSignal);
         struct sigaction action = {};
@@ -77,8 +81,12 @@ EndRequests::~EndRequests()
 void EndRequests::takeSignal()
 {
 #ifdef Q_OS_UNIX
-    char byte = 0;
-    if (::read(signalSockets[1], &byte, 1) != 1)
+    // Every signal that came in the meantime asks for the same one end.
+    char bytes[64];
+    bool any = false;
+    while (::read(signalSockets[1], bytes, sizeof(bytes)) > 0)
+        any = true;
+    if (!any)
         return;
 #endif
     if (m_onEnd)

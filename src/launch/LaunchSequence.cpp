@@ -2,12 +2,16 @@
 
 #include "catalogue/Link.h"
 #include "core/Shell.h"
+#include "core/TextCodec8.h"
 #include "launch/ConfigNode.h"
 #include "launch/DatabaseEngine.h"
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchView.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
 
 LaunchSequence::LaunchSequence(DatabaseEngine& engine, Shell& shell, LaunchView& view)
     : m_engine(engine)
@@ -41,7 +45,10 @@ bool LaunchSequence::outerStage(const Link* link)
     // Cutting the folder to fit the engine would send this workstation's network control
     // files elsewhere while other users keep the full folder, so refuse it before any change.
     if (!ConfigNode::fitsValue(m_paths.networkFolder)) {
-        m_view.showPlainMessage(NetDirTooLongMessage.toString());
+        // What a letter with a diacritic costs is the system's 8-bit text's to say.
+        const bool twoByteLetters = encode8(u"\u0103").size() > 1;
+        m_view.showPlainMessage(twoByteLetters ? NetDirTooLongMessage.toString()
+                                               : NetDirTooLongSingleByteMessage.toString());
         return false;
     }
     m_view.setStatusText(StatusRunning.toString());
@@ -55,6 +62,17 @@ void LaunchSequence::innerStage()
     // launcher would close as if it had started: it stays open and says so. A relative path is
     // looked up in the current folder, as the shell starts it.
     if (!QFileInfo(m_paths.executablePath).isFile()) {
+        m_view.showPlainMessage(EngineFailedMessage.toString());
+        return;
+    }
+    // The engine takes its folders in the system's 8-bit code page. A folder that the code page
+    // cannot hold would reach it with other letters in their place and name another folder, so
+    // the engine is left as it is.
+    const bool engineCanHoldThePaths =
+        std::all_of(std::begin(AliasSteps), std::end(AliasSteps),
+                    [this](const AliasStep& step) { return encodable8(m_paths.*step.folder); }) &&
+        encodable8(m_paths.networkFolder);
+    if (!engineCanHoldThePaths) {
         m_view.showPlainMessage(EngineFailedMessage.toString());
         return;
     }

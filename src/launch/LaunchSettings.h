@@ -41,9 +41,15 @@ inline constexpr QStringView NoLinkMessage = u"Nu pot lansa aplicatia.Selectati 
 // The engine refused a step, or the link's program is missing or did not start.
 inline constexpr QStringView EngineFailedMessage =
     u"Nu pot lansa aplicatia.Verificati daca calea programului este corecta!";
+// The engine counts bytes of 8-bit text. Where that text is UTF-8 a letter with a diacritic
+// takes two of them, and the message says so; in an ANSI code page (Windows) it takes one, and
+// the second message, which does not mention it, is shown.
 inline constexpr QStringView NetDirTooLongMessage =
     u"Calea NETDIR este prea lunga: motorul de baze de date memoreaza cel mult 127 de caractere, "
     u"iar o litera cu diacritice ocupa doua. Alegeti o cale mai scurta.";
+inline constexpr QStringView NetDirTooLongSingleByteMessage =
+    u"Calea NETDIR este prea lunga: motorul de baze de date memoreaza cel mult 127 de caractere. "
+    u"Alegeti o cale mai scurta.";
 
 // Where the network control folder lives in the engine's configuration.
 inline constexpr QStringView ParadoxInitPath = u"\\DRIVERS\\PARADOX\\INIT";

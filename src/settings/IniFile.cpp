@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/SaveFile.h"
+#include "core/TextCodec8.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -10,6 +11,26 @@
 #include <vector>
 
 namespace {
+
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// A file that starts with UTF-8's byte-order mark was saved as UTF-8 (Notepad
+// does so), and is read and written as UTF-8 on every system. Any other file is in
+// the system's 8-bit code page, as the profile functions read it: the ANSI code
+// page on Windows.
+struct Encoding
+{
+    explicit Encoding(const QByteArray& content)
+        : utf8(content.startsWith(ByteOrderMark))
+    {}
+    QString decode(QByteArrayView bytes) const
+    {
+        return utf8 ? QString::fromUtf8(bytes) : decode8(bytes);
+    }
+    QByteArray encode(const QString& text) const { return utf8 ? text.toUtf8() : encode8(text); }
+
+    bool utf8;
+};
 
 // One physical line of the file: its bytes without the line end, and the line end.
 struct Line
@@ -24,7 +45,7 @@ std::vector<Line> splitLines(const QByteArray& content)
     std::vector<Line> lines;
     // An editor that saves UTF-8 may put a byte-order mark first; it belongs to no
     // line, so the section after it is found, and it is kept as it was.
-    qsizetype start = content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype start = content.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
     const qsizetype size = content.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char c = content.at(i);
@@ -46,9 +67,9 @@ QByteArray trimmed(QByteArrayView bytes)
     return bytes.trimmed().toByteArray();
 }
 
-bool sameName(QByteArrayView a, const QString& b)
+bool sameName(const Encoding& encoding, QByteArrayView a, const QString& b)
 {
-    return QString::fromUtf8(a).compare(b, Qt::CaseInsensitive) == 0;
+    return encoding.decode(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // "[name]" with blanks allowed around; returns the name.
@@ -95,13 +116,14 @@ Location locate(const QByteArray& content, const std::vector<Line>& lines, const
                 const QString& key)
 {
     Location where;
+    const Encoding encoding(content);
     bool inSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const QByteArrayView line(content.constData() + lines[i].begin, lines[i].length);
         if (const auto name = sectionName(line)) {
             if (inSection)
                 break; // the first section of that name is the one that counts
-            inSection = sameName(*name, section);
+            inSection = sameName(encoding, *name, section);
             if (inSection) {
                 where.sectionLine = i;
                 where.lastContentLine = i;
@@ -112,7 +134,7 @@ Location locate(const QByteArray& content, const std::vector<Line>& lines, const
             continue;
         if (!line.trimmed().isEmpty())
             where.lastContentLine = i;
-        if (const auto entry = entryOf(line); entry && sameName(entry->key, key)) {
+        if (const auto entry = entryOf(line); entry && sameName(encoding, entry->key, key)) {
             where.keyLine = i;
             break;
         }
@@ -171,7 +193,7 @@ QString IniFile::readString(const QByteArray& content, const QString& section, c
     if (!where.keyLine)
         return defaultValue;
     const Line& line = lines[*where.keyLine];
-    return QString::fromUtf8(
+    return Encoding(content).decode(
         entryOf(QByteArrayView(content.constData() + line.begin, line.length))->value);
 }
 
@@ -181,7 +203,8 @@ QByteArray IniFile::writeString(const QByteArray& content, const QString& sectio
     const auto lines = splitLines(content);
     const Location where = locate(content, lines, section, key);
     const QByteArray eol = lineEndOf(content);
-    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
+    const Encoding encoding(content);
+    const QByteArray entry = encoding.encode(key) + '=' + encoding.encode(value);
 
     if (where.keyLine) {
         const Line& line = lines[*where.keyLine];
@@ -199,6 +222,6 @@ QByteArray IniFile::writeString(const QByteArray& content, const QString& sectio
     QByteArray result = content;
     if (!result.isEmpty() && !result.endsWith('\n') && !result.endsWith('\r'))
         result += eol;
-    result += '[' + section.toUtf8() + ']' + eol + entry + eol;
+    result += '[' + encoding.encode(section) + ']' + eol + entry + eol;
     return result;
 }

@@ -15,6 +15,7 @@ MainStatusBar::MainStatusBar(QWidget* parent)
         auto* panel = new QLabel(this);
         panel->setObjectName(QStringLiteral("dxStatusBarPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setTextFormat(Qt::PlainText);
         panel->setFixedWidth(widths[i]);
         panel->setFont(panelFont);
         panel->setAccessibleName(QStringLiteral("Stare"));

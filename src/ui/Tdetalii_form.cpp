@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QWindow>
 
 namespace {
@@ -118,7 +119,11 @@ void Tdetalii_form::layOutLabels()
         const QString shown =
             value->fontMetrics().elidedText(m_paths[i], Qt::ElideRight, room - std::max(0, frame));
         value->setText(shown);
-        value->setToolTip(shown == m_paths[i] ? QString() : m_paths[i]);
+        // A tool tip renders markup wherever Qt guesses it is there: the path from the list
+        // file goes in escaped, so it shows as it stands.
+        value->setToolTip(shown == m_paths[i]
+                              ? QString()
+                              : Qt::convertFromPlainText(m_paths[i], Qt::WhiteSpacePre));
         value->setAccessibleDescription(m_paths[i]);
         value->setGeometry(valueLeft, Tops[i], std::min(room, value->sizeHint().width()),
                            std::max(LabelHeight, value->sizeHint().height()));

@@ -1,13 +1,13 @@
 #include "Tveriunenoua_form.h"
 
 #include "AnimateGauge.h"
-#include "update/KitList.h"
-#include "update/T1.h"
-#include "update/UpdateSettings.h"
 #include "core/AppInfo.h"
 #include "core/ErrorReport.h"
 #include "core/OsServices.h"
 #include "core/Shell.h"
+#include "update/KitList.h"
+#include "update/T1.h"
+#include "update/UpdateSettings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,6 +27,9 @@ QLabel* framedLabel(QWidget* parent, const char* name, const QRect& geometry)
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The new version is the server's text: markup in it (an error page, an image of a
+    // local file) is shown as it stands, never rendered.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "DownloadToFile.h"
 
+#include "SystemProxy.h"
 #include "UpdateSettings.h"
 #include "core/SaveFile.h"
 #include "core/TextCodec8.h"
@@ -9,6 +10,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -89,15 +92,18 @@ enum class Scheme
 
 // The address is judged by curl's own parser, the one that will fetch it, so the
 // judgement and the fetch cannot disagree about the host.
-Scheme schemeOf(const QByteArray& url)
+Scheme schemeOf(const QByteArray& url, bool* loopback = nullptr)
 {
     CurlUrl handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
         return Scheme::Refused;
     const QString scheme = urlPart(handle.get(), CURLUPART_SCHEME).toLower();
+    const bool onLoopback = isLoopbackHost(urlPart(handle.get(), CURLUPART_HOST));
+    if (loopback)
+        *loopback = onLoopback;
     if (scheme == QLatin1String("https"))
         return Scheme::Https;
-    if (scheme == QLatin1String("http") && isLoopbackHost(urlPart(handle.get(), CURLUPART_HOST)))
+    if (scheme == QLatin1String("http") && onLoopback)
         return Scheme::LoopbackHttp;
     return Scheme::Refused;
 }
@@ -203,12 +209,60 @@ private:
 
 constexpr int MaxRedirects = 5;
 
+// Tells whether a transfer has averaged less than a floor rate over the last whole
+// window. curl's own low-speed check judges the rate of the last few seconds only,
+// so a server that sends a short burst now and then would pass it for ever.
+class RateFloor
+{
+public:
+    RateFloor(long bytesPerSecond, std::chrono::seconds window)
+        : m_bytesPerSecond(bytesPerSecond)
+        , m_window(window)
+        , m_spacing(std::max<std::chrono::steady_clock::duration>(window / 64,
+                                                                  std::chrono::milliseconds(10)))
+    {}
+
+    // arrived: every byte received so far, headers included.
+    bool tooSlow(qint64 arrived)
+    {
+        if (m_bytesPerSecond <= 0 || m_window.count() <= 0)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_samples.empty() || now - m_samples.back().at >= m_spacing)
+            m_samples.push_back({now, arrived});
+        // The newest sample that is at least a window old starts the span judged, so
+        // the span is never shorter than the window and a gap in sampling can only
+        // favour the transfer.
+        const auto windowStart = now - m_window;
+        while (m_samples.size() >= 2 && m_samples[1].at <= windowStart)
+            m_samples.pop_front();
+        const Sample& oldest = m_samples.front();
+        if (oldest.at > windowStart)
+            return false;
+        const double seconds = std::chrono::duration<double>(now - oldest.at).count();
+        return double(arrived - oldest.arrived) < double(m_bytesPerSecond) * seconds;
+    }
+
+private:
+    struct Sample
+    {
+        std::chrono::steady_clock::time_point at;
+        qint64 arrived;
+    };
+    const long m_bytesPerSecond;
+    const std::chrono::seconds m_window;
+    const std::chrono::steady_clock::duration m_spacing;
+    std::deque<Sample> m_samples;
+};
+
 struct Transfer
 {
     CURL* easy = nullptr;
     QFileDevice* file = nullptr;
     qint64 maxBytes = 0;
     qint64 received = 0;
+    // Headers and bodies of every hop: what the rate floor judges.
+    qint64 arrived = 0;
 };
 
 // Both callbacks are called from C: nothing may be thrown through them, and
@@ -220,6 +274,7 @@ size_t onHeader(char*, size_t size, size_t count, void* userData) noexcept
 {
     try {
         auto* transfer = static_cast<Transfer*>(userData);
+        transfer->arrived += qint64(size * count);
         const char* effective = nullptr;
         if (curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
             !effective || schemeOf(QByteArray(effective)) == Scheme::Refused) {
@@ -241,6 +296,7 @@ size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept
     try {
         auto* transfer = static_cast<Transfer*>(userData);
         const qint64 bytes = qint64(size * count);
+        transfer->arrived += bytes;
         // A redirect's own body is no part of what is stored.
         long status = 0;
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
@@ -258,8 +314,10 @@ size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept
     }
 }
 
-// Runs one request to its end; false when it was aborted or could not be run.
-bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, CURLcode& result)
+// Runs one request to its end; false when it was aborted, fell below the rate
+// floor or could not be run.
+bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, const Transfer& transfer,
+             RateFloor& floor, CURLcode& result)
 {
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         return false;
@@ -270,6 +328,10 @@ bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, CURLcode&
     while (running) {
         if (options.abort && options.abort->load())
             break;
+        if (floor.tooSlow(transfer.arrived)) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
         if (curl_multi_perform(multi, &running) != CURLM_OK)
             break;
         if (!running) {
@@ -289,6 +351,8 @@ bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, CURLcode&
 
 // Whether a redirect from an address of the first kind may lead to one of the
 // second: never from https down to http, and only ever to a permitted address.
+// Each hop is judged against the hop before it, not the first address: a chain
+// that went up to https stays there.
 bool mayRedirect(Scheme from, Scheme to)
 {
     return to != Scheme::Refused && !(from == Scheme::Https && to == Scheme::LoopbackHttp);
@@ -327,6 +391,14 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+#ifdef Q_OS_WIN
+    // Schannel fails a transfer whose certificate's revocation server cannot be
+    // reached, which is the rule on closed office networks and behind inspecting
+    // proxies; the check is kept wherever the server answers. (Other TLS back ends
+    // ignore the option.)
+    curl_easy_setopt(e, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+    curl_easy_setopt(e, CURLOPT_PROXY_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+#endif
     const QByteArray trusted = QFile::encodeName(UpdateSettings::trustedCertificates());
     if (!trusted.isEmpty())
         curl_easy_setopt(e, CURLOPT_CAINFO, trusted.constData());
@@ -353,31 +425,51 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     // Larger reads mean fewer calls into the body callback and fewer writes to disk.
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 512L * 1024);
 
-    // The total limit holds for all hops together.
+    // The total limit and the rate floor hold for all hops together.
     const auto deadline = std::chrono::steady_clock::now() + options.totalLimit;
+    RateFloor floor(limits.floorBytesPerSecond, limits.floorWindow);
     QByteArray current = address;
+    Scheme currentScheme = scheme;
     long status = 0;
     for (int hop = 0;; ++hop) {
         curl_easy_setopt(e, CURLOPT_URL, current.constData());
+        std::chrono::milliseconds left = limits.connect;
         if (options.totalLimit.count() > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left.count()));
         }
+#ifdef Q_OS_WIN
+        // Each hop may have a proxy of its own (a bypass list, a script). Loopback
+        // addresses never go through one, so their hops ask nothing of the settings.
+        bool loopback = false;
+        schemeOf(current, &loopback);
+        const QByteArray proxy =
+            loopback ? QByteArray()
+                     : SystemProxy::forUrl(QString::fromUtf8(current),
+                                           std::min(left, limits.connect), options.abort)
+                           .toUtf8();
+        // Empty means a direct connection, whatever the environment says.
+        curl_easy_setopt(e, CURLOPT_PROXY, proxy.constData());
+#endif
         CURLcode result = CURLE_OK;
-        if (!perform(multi.get(), e, options, result))
+        if (!perform(multi.get(), e, options, transfer, floor, result))
             return false;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
         if (!isRedirect(status))
             break;
         const char* next = nullptr;
         if (hop >= MaxRedirects || curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
-            !next || !mayRedirect(scheme, schemeOf(QByteArray(next)))) {
+            !next) {
             return false;
         }
+        const Scheme nextScheme = schemeOf(QByteArray(next));
+        if (!mayRedirect(currentScheme, nextScheme))
+            return false;
         current = QByteArray(next);
+        currentScheme = nextScheme;
     }
     if (status < 200 || status > 299)
         return false;
@@ -397,6 +489,13 @@ DownloadOptions DownloadOptions::smallFile()
     DownloadOptions options;
     options.maxBytes = limits.smallFileMaxBytes;
     options.totalLimit = limits.smallFileTotal;
+    return options;
+}
+
+DownloadOptions DownloadOptions::kitFile()
+{
+    DownloadOptions options;
+    options.maxBytes = UpdateSettings::limits().kitFileMaxBytes;
     return options;
 }
 

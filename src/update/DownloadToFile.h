@@ -17,11 +17,14 @@ struct DownloadOptions
 
     // The version file and the kit list: capped in size and in time.
     static DownloadOptions smallFile();
+    // A kit file: capped in size; its time is bounded by the rate floor alone.
+    static DownloadOptions kitFile();
 };
 
 // Fetches url into targetPath and blocks until the transfer has ended. True only
 // when the whole body was fetched and stored; any failure (no server, an HTTP
-// error status, a target that cannot be written, a time or size limit, a refused
+// error status, a target that cannot be written, a time or size limit, a rate that
+// stays below UpdateSettings' floor, a refused
 // address or redirect, an abort) yields false, and a file already at targetPath
 // is then left as it was. Callable from any thread.
 //

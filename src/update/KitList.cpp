@@ -25,15 +25,70 @@ QStringList splitKitList(const QString& text)
     return lines;
 }
 
+namespace {
+// Characters Windows does not allow in a file name, besides the separators.
+bool isForbiddenCharacter(char16_t c)
+{
+    switch (c) {
+    case u'/':
+    case u'\\':
+    case u':':
+    case u'<':
+    case u'>':
+    case u'"':
+    case u'|':
+    case u'?':
+    case u'*':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// C0 and C1 controls and the bidirectional formatting characters: the name is
+// shown in the activity bar, where an override would show another name than the
+// one stored ("setup\u202Eexe.txt" shows as "setuptxt.exe").
+bool isControlCharacter(char16_t c)
+{
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        return true;
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Windows opens a device instead of a file for these names, with any extension
+// and with blanks before it: "nul.tar.gz" and "CON .txt" are the console and the
+// null device. The superscript digits count as digits there.
+bool isReservedDeviceName(const QString& name)
+{
+    const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
+    static const QStringList devices{QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                     QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                     QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (devices.contains(stem))
+        return true;
+    if (stem.size() != 4 ||
+        !(stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))) {
+        return false;
+    }
+    const char16_t digit = stem.at(3).unicode();
+    return (digit >= u'0' && digit <= u'9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3;
+}
+} // namespace
+
 bool isPlainFileName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
+    // Windows drops a final dot or blank when it stores a name, so the file would
+    // land under another name than the one asked for.
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return false;
     for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (isForbiddenCharacter(c.unicode()) || isControlCharacter(c.unicode()))
             return false;
     }
-    return true;
+    return !isReservedDeviceName(name);
 }
 
 bool isPlainFolderName(const QString& versionText)

@@ -7,8 +7,12 @@
 // empty name, a final break adds none, and nothing is trimmed.
 QStringList splitKitList(const QString& text);
 
-// A name that stays inside the folder it is stored in: not empty, not "." or "..",
-// without "/", "\", ":" (a drive or a stream) and without control characters.
+// A name that stays inside the folder it is stored in and that every system can
+// store as it stands: not empty, not "." or "..", without "/", "\", ":" (a drive or
+// a stream), without the other characters Windows refuses (<>"|?*), without control
+// characters (C0, C1) and bidirectional formatting characters, not ending in a dot
+// or a blank, and not one of Windows' device names (CON, NUL, COM1..., with or
+// without an extension).
 bool isPlainFileName(const QString& name);
 // Whether "v." + versionText is such a name, so the version folder stays inside
 // the kit folder.

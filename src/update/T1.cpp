@@ -39,7 +39,7 @@ void T1::run()
 void T1::downloadKit()
 {
     const int n = int(m_kitList.size());
-    DownloadOptions options;
+    DownloadOptions options = DownloadOptions::kitFile();
     options.abort = &m_abort;
 
     for (const QString& name : m_kitList) {

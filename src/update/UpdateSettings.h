@@ -41,6 +41,16 @@ struct Limits
     // The version file and the kit list are read whole into memory: a server must
     // not be able to fill the memory or the disk through them.
     qint64 smallFileMaxBytes = 64 * 1024;
+    // A fetch that averages fewer than floorBytesPerSecond over any floorWindow is
+    // given up. The stall limit above ends a server that has stopped; this one ends
+    // a server that drips a few bytes a second, which would otherwise keep the
+    // download worker running for ever. 1 KiB/s is a sixth of a dial-up line's
+    // speed, so a real kit on a slow line does not meet it.
+    long floorBytesPerSecond = 1024;
+    std::chrono::seconds floorWindow{60};
+    // The largest kit file stored: far above any kit (an installer of the launcher
+    // is a few MB), but a server cannot fill the disk with an endless body.
+    qint64 kitFileMaxBytes = qint64(1) << 30;
 };
 
 Limits limits();

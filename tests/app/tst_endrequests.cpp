@@ -4,7 +4,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/EndRequests.h"
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 QByteArray readFile(const QString& path)
@@ -38,6 +43,7 @@ class TestEndRequests : public QObject
 private slots:
     void signalSavesAsExitDoes_data();
     void signalSavesAsExitDoes();
+    void signalFloodNeverBlocksTheHandler();
 };
 
 void TestEndRequests::signalSavesAsExitDoes_data()
@@ -100,6 +106,41 @@ void TestEndRequests::signalSavesAsExitDoes()
     // The scheme first, the catalogue second.
     QVERIFY(QFileInfo(settings).lastModified() <= QFileInfo(list).lastModified());
 #endif
+}
+
+// Signals that come faster than the loop reads them (here while it does not read at all, as
+// during a long start-up) must never make the handler wait: a handler that waits on a full
+// socket pair never returns, and the thread it interrupted hangs with it.
+void TestEndRequests::signalFloodNeverBlocksTheHandler()
+{
+    int ends = 0;
+    EndRequests requests([&] { ++ends; }, {});
+
+    // Far more than a socket pair holds: a few hundred one-byte writes fill one.
+    constexpr int Count = 20000;
+    std::atomic<int> raised{0};
+    std::thread flood([&] {
+        for (int i = 0; i < Count; ++i) {
+            std::raise(SIGHUP);
+            ++raised;
+        }
+    });
+    // No events are processed while the flood runs, so nothing reads the pair.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (raised.load() < Count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (raised.load() < Count) {
+        // The handler hangs in write(); the thread cannot be joined.
+        flood.detach();
+        QFAIL(
+            qPrintable(QStringLiteral("the handler blocked after %1 signals").arg(raised.load())));
+    }
+    flood.join();
+
+    // The signals that got through ask for one end, once.
+    QTRY_COMPARE(ends, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(ends, 1);
 }
 
 QTEST_GUILESS_MAIN(TestEndRequests)

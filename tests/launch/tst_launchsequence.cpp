@@ -355,7 +355,19 @@ void TestLaunchSequence::refusesNetDirTheEngineCannotHold()
         verifyCompleted(f);
         QCOMPARE(f.config().value(InitPath, u"NET DIR"), netDir);
     } else {
-        QCOMPARE(f.log, QStringList{QStringLiteral("message ") + NetDirTooLongMessage.toString()});
+        const qsizetype letterBytes = LocalText::byteLength(QStringLiteral("\u0103"));
+        // The message tells what holds on this system: how many of the places a letter with a
+        // diacritic takes, or nothing about them where it takes one.
+        QCOMPARE(f.log.size(), 1);
+        const QString message = f.log.first();
+        QVERIFY2(message.startsWith(QStringLiteral("message Calea NETDIR este prea lunga")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("127 de caractere")), qPrintable(message));
+        if (letterBytes == 2)
+            QVERIFY2(message.contains(QStringLiteral("o litera cu diacritice ocupa doua")),
+                     qPrintable(message));
+        else
+            QVERIFY2(!message.contains(QStringLiteral("diacritice")), qPrintable(message));
         QVERIFY(!QFile::exists(f.engine.configFile()));
     }
 }

@@ -2,6 +2,7 @@
 #include "settings/IniFile.h"
 
 #include "core/Errors.h"
+#include "core/TextCodec8.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,6 +91,50 @@ private Q_SLOTS:
         QCOMPARE(written, after);
         QCOMPARE(IniFile::readString(written, QStringLiteral("BRNV"), QStringLiteral("Skin"), {}),
                  QStringLiteral("Blue"));
+    }
+
+    void encoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("after");
+
+        const QString romanian = QString::fromUtf8("Albastru-\u0103\u00ee\u00e2");
+        const QByteArray utf8 = romanian.toUtf8();
+        const QByteArray mark("\xEF\xBB\xBF");
+        // Saved as UTF-8 with the mark (Notepad's "UTF-8"): UTF-8 on every system, Windows too,
+        // both ways.
+        QTest::newRow("marked UTF-8")
+            << mark + "[BRNV]\r\nSkin=" + utf8 + "\r\n"
+            << romanian << romanian << mark + "[BRNV]\r\nSkin=" + utf8 + "\r\n";
+        QTest::newRow("marked UTF-8, written")
+            << mark + "[BRNV]\r\nSkin=Blue\r\n"
+            << QStringLiteral("Blue") << romanian << mark + "[BRNV]\r\nSkin=" + utf8 + "\r\n";
+        // Without the mark: the system's 8-bit code page (the ANSI code page on Windows).
+        const QByteArray local = encode8(romanian);
+        QTest::newRow("system code page")
+            << "[BRNV]\r\nSkin=" + local + "\r\n"
+            << romanian << romanian << "[BRNV]\r\nSkin=" + local + "\r\n";
+        QTest::newRow("system code page, written")
+            << QByteArray("[BRNV]\r\nSkin=Blue\r\n") << QStringLiteral("Blue") << romanian
+            << "[BRNV]\r\nSkin=" + local + "\r\n";
+        // Bytes that are text in no encoding the system knows come back as they were.
+        QTest::newRow("bytes kept")
+            << QByteArray("[BRNV]\r\nSkin=\xC3\xE3\x81\r\n") << decode8("\xC3\xE3\x81")
+            << decode8("\xC3\xE3\x81") << QByteArray("[BRNV]\r\nSkin=\xC3\xE3\x81\r\n");
+    }
+    void encoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, read);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, after);
+        QCOMPARE(IniFile::readString(before, QStringLiteral("BRNV"), QStringLiteral("Skin"), {}),
+                 read);
+        QCOMPARE(
+            IniFile::writeString(before, QStringLiteral("BRNV"), QStringLiteral("Skin"), written),
+            after);
     }
 
     void fileRoundTrip()

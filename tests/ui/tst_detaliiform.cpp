@@ -1,8 +1,9 @@
+#include "ToolTipText.h"
 #include "catalogue/CatalogueTestHelpers.h"
 
-#include "ui/Tdetalii_form.h"
 #include "core/ErrorReport.h"
 #include "ui/Fonts.h"
+#include "ui/Tdetalii_form.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -93,6 +94,11 @@ void TestDetaliiForm::showsStoredPathsUnchanged_data()
     QTest::newRow("longer than the window") << "C:\\" + QString(300, u'x') + "\\a.exe"
                                             << ""
                                             << "N";
+    // A path from the list file shows as it stands in the tool tip too, markup and all.
+    QTest::newRow("longer than the window, with markup")
+        << "C:\\<b>" + QString(300, u'x') + "</b>\\a&amp;b.exe"
+        << "<h1>D</h1>"
+        << "<img src=\"N.png\">";
 }
 
 void TestDetaliiForm::showsStoredPathsUnchanged()
@@ -134,7 +140,7 @@ void TestDetaliiForm::showsStoredPathsUnchanged()
         } else {
             QVERIFY(label->text().endsWith(QChar(0x2026)));
             QVERIFY(paths[i].startsWith(label->text().chopped(1)));
-            QCOMPARE(label->toolTip(), paths[i]);
+            QCOMPARE(shownInToolTip(label->toolTip()), paths[i]);
         }
     }
 }

@@ -1,9 +1,10 @@
 #include "MainFixture.h"
+#include "ToolTipText.h"
 
-#include "ui/TAddMod_form.h"
-#include "ui/Tdetalii_form.h"
 #include "ui/Fonts.h"
 #include "ui/TAboutBox.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "ui/Tveriunenoua_form.h"
 
 #include "RibbonCommand.h"
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QLabel* database = detalii_form->spSkinStdLabel5;
         QVERIFY(database->text().endsWith(QChar(0x2026)));
         QVERIFY(longPath.startsWith(database->text().chopped(1)));
-        QCOMPARE(database->toolTip(), longPath);
+        QCOMPARE(shownInToolTip(database->toolTip()), longPath);
         QCOMPARE(detalii_form->path(1), longPath);
         QVERIFY(database->geometry().right() < detalii_form->width());
         QCOMPARE(clippedLabel(database), QString());

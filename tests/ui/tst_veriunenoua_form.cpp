@@ -1,19 +1,22 @@
-#include "update/TestServer.h"
 #include "core/TextCodec8.h"
 #include "ui/AnimateGauge.h"
 #include "ui/Tveriunenoua_form.h"
+#include "update/TestServer.h"
 #include "update/UpdateSettings.h"
+#include "update/VersionCheck.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include "update/TestFiles.h"
@@ -30,6 +33,8 @@ private slots:
     void cleanup();
 
     void layout();
+    void hostileVersionFileShownAsText_data();
+    void hostileVersionFileShownAsText();
     void percentage_data();
     void percentage();
     void showFetchesKitList_data();
@@ -141,6 +146,46 @@ void TestVeriunenouaForm::layout()
     QVERIFY(timer);
     QCOMPARE(timer->interval(), 1000);
     QVERIFY(!timer->isActive());
+}
+
+void TestVeriunenouaForm::hostileVersionFileShownAsText_data()
+{
+    QTest::addColumn<QByteArray>("versionFile");
+
+    // %1 is the address of a picture on the local disk.
+    QTest::newRow("error page") << QByteArray("<html><body><h1>404 Not Found</h1></body></html>");
+    QTest::newRow("heading") << QByteArray("<h1>2.03</h1>\r\nmore");
+    QTest::newRow("added lines") << QByteArray("2.03<br>2.04<br>2.05");
+    QTest::newRow("local picture") << QByteArray("<img src=\"%1\">2.03");
+    QTest::newRow("entity") << QByteArray("<b>2.03</b> &lt;beta&gt;");
+}
+
+// The server's version text is shown as the text it is: markup in it is neither rendered nor
+// followed to a local file.
+void TestVeriunenouaForm::hostileVersionFileShownAsText()
+{
+    QFETCH(QByteArray, versionFile);
+    const QString picture = m_temp->filePath(QStringLiteral("red.png"));
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picture));
+    versionFile.replace("%1", QUrl::fromLocalFile(picture).toEncoded());
+    m_server->setBody("/VER.txt", versionFile.toStdString());
+    m_server->setBody("/Upgrade.txt", "setup.exe\r\n");
+
+    const VersionCheckResult check = checkVersion(m_temp->path() + "/", QStringLiteral("2.02"));
+    QVERIFY(check.fetched);
+    const QByteArray firstLine = versionFile.split('\r').first();
+    QCOMPARE(check.newVersion, QString::fromUtf8(firstLine));
+
+    m_form = makeForm(check.newVersion);
+    showForm(m_form.get());
+    auto* label = child<QLabel>("Label2");
+    QCOMPARE(label->text(), QStringLiteral("  Noua versiune: ") + check.newVersion);
+    // What the label shows is what it shows when told the text is plain.
+    const QImage shown = label->grab().toImage();
+    label->setTextFormat(Qt::PlainText);
+    QCOMPARE(label->grab().toImage(), shown);
 }
 
 void TestVeriunenouaForm::percentage_data()

@@ -8,6 +8,7 @@
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -34,8 +35,7 @@ TestServer::TestServer(const QString& certificatePath, const QString& keyPath)
 TestServer::TestServer(const QString&, const QString&)
     : m_server(std::make_unique<httplib::Server>())
     , m_tls(true)
-{
-}
+{}
 #endif
 
 void TestServer::start()
@@ -64,10 +64,15 @@ void TestServer::start()
         if (response.chunked) {
             auto body = std::make_shared<std::string>(response.body);
             answer.set_chunked_content_provider(
-                "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+                "application/octet-stream",
+                [this, body, response](size_t offset, httplib::DataSink& sink) {
+                    if (offset > 0 && response.chunkPause.count() > 0)
+                        std::this_thread::sleep_for(response.chunkPause);
+                    if (m_stopping.load())
+                        return false;
                     if (offset < body->size())
                         sink.write(body->data() + offset,
-                                   std::min<size_t>(16, body->size() - offset));
+                                   std::min(response.chunkBytes, body->size() - offset));
                     else
                         sink.done();
                     return true;
@@ -86,6 +91,7 @@ void TestServer::start()
 
 TestServer::~TestServer()
 {
+    m_stopping = true;
     release();
     m_server->stop();
     if (m_thread.joinable())
@@ -203,6 +209,67 @@ SilentServer::~SilentServer()
 QString SilentServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+RecordingProxy::RecordingProxy()
+{
+    m_socket = boundSocket(m_port);
+    if (m_socket >= 0 && ::listen(m_socket, 16) == 0)
+        m_thread = std::thread([this] { serve(); });
+}
+
+RecordingProxy::~RecordingProxy()
+{
+    m_stopping = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_socket >= 0)
+        closeSocket(m_socket);
+}
+
+QStringList RecordingProxy::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+// One connection at a time: a client's request head is read, recorded and refused.
+// The waits are short so that the destructor is seen soon.
+void RecordingProxy::serve()
+{
+    while (!m_stopping) {
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(m_socket, &ready);
+        timeval wait{0, 100 * 1000};
+        if (::select(m_socket + 1, &ready, nullptr, nullptr, &wait) <= 0)
+            continue;
+        const int client = int(::accept(m_socket, nullptr, nullptr));
+        if (client < 0)
+            continue;
+        std::string head;
+        char buffer[1024];
+        while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384 && !m_stopping) {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(client, &readable);
+            timeval step{0, 100 * 1000};
+            if (::select(client + 1, &readable, nullptr, nullptr, &step) <= 0)
+                continue;
+            const int got = int(::recv(client, buffer, sizeof(buffer), 0));
+            if (got <= 0)
+                break;
+            head.append(buffer, size_t(got));
+        }
+        if (!head.empty()) {
+            std::lock_guard lock(m_mutex);
+            m_requests << QString::fromStdString(head.substr(0, head.find("\r\n")));
+        }
+        static const char refusal[] =
+            "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::send(client, refusal, int(sizeof(refusal) - 1), 0);
+        closeSocket(client);
+    }
 }
 
 int closedPort()

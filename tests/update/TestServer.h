@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -24,8 +26,11 @@ public:
         int status = 200;
         std::string body;
         std::string location;
-        // Sent without a length, in small chunks.
+        // Sent without a length, in chunks of chunkBytes with chunkPause between them:
+        // a slow or dripping server.
         bool chunked = false;
+        size_t chunkBytes = 16;
+        std::chrono::milliseconds chunkPause{0};
         // Answered only after release(), so a test can act while a fetch hangs.
         bool held = false;
     };
@@ -55,6 +60,8 @@ private:
     void start();
 
     std::unique_ptr<httplib::Server> m_server;
+    // Ends a dripping answer when the server is stopped.
+    std::atomic<bool> m_stopping{false};
     std::thread m_thread;
     int m_port = -1;
     bool m_tls = false;
@@ -78,6 +85,28 @@ public:
 private:
     int m_socket = -1;
     int m_port = -1;
+};
+
+// A proxy on 127.0.0.1 that records the first line of every request it is sent
+// ("CONNECT host:443 HTTP/1.1") and refuses each with 403.
+class RecordingProxy
+{
+public:
+    RecordingProxy();
+    ~RecordingProxy();
+    bool isRunning() const { return m_socket >= 0; }
+    int port() const { return m_port; }
+    QStringList requests() const;
+
+private:
+    void serve();
+
+    int m_socket = -1;
+    int m_port = -1;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    QStringList m_requests;
 };
 
 // A port on 127.0.0.1 where nothing listens.

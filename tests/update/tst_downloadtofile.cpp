@@ -65,9 +65,13 @@ private slots:
     void redirects();
     void redirectsFromHttps_data();
     void redirectsFromHttps();
+    void redirectChainJudgedHopByHop_data();
+    void redirectChainJudgedHopByHop();
     void certificateIsVerified();
     void silentServerEndsAtLimit_data();
     void silentServerEndsAtLimit();
+    void rateFloor_data();
+    void rateFloor();
     void abortEndsRunningTransfer();
     void stuckNameLookup_data();
     void stuckNameLookup();
@@ -310,6 +314,62 @@ void TestDownloadToFile::redirectsFromHttps()
     QCOMPARE(plain.requests(), QStringList{});
 }
 
+void TestDownloadToFile::redirectChainJudgedHopByHop_data()
+{
+    QTest::addColumn<QString>("firstHop");
+    QTest::addColumn<QString>("secondHop");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("plainRequests");
+
+    // Every chain starts on the plain server's /start; %1 is the https server's port, %2 the
+    // plain one's.
+    QTest::newRow("http, https, back to http")
+        << "https://127.0.0.1:%1/middle"
+        << "http://127.0.0.1:%2/final" << QByteArray() << QStringList{"/start"};
+    QTest::newRow("http, https, https")
+        << "https://127.0.0.1:%1/middle"
+        << "https://127.0.0.1:%1/final" << QByteArray("from https") << QStringList{"/start"};
+    QTest::newRow("http, http, https") << "http://127.0.0.1:%2/middle"
+                                       << "https://127.0.0.1:%1/final" << QByteArray("from https")
+                                       << QStringList{"/start", "/middle"};
+}
+
+// A hop is judged against the hop before it: once a chain has reached https, it cannot step
+// down to plain http again, even though the chain began on http.
+void TestDownloadToFile::redirectChainJudgedHopByHop()
+{
+    QFETCH(QString, firstHop);
+    QFETCH(QString, secondHop);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, plainRequests);
+
+    if (!m_certificates)
+        QSKIP("openssl is needed to make a certificate");
+    const QString certificate = m_certificates->filePath(QStringLiteral("cert.pem"));
+    UpdateSettings::setTrustedCertificates(certificate);
+    TestServer tls(certificate, m_certificates->filePath(QStringLiteral("key.pem")));
+    QVERIFY(tls.isRunning());
+    TestServer plain;
+    const auto hop = [&](const QString& location) {
+        return QString(location)
+            .replace(QLatin1String("%1"), QString::number(tls.port()))
+            .replace(QLatin1String("%2"), QString::number(plain.port()))
+            .toStdString();
+    };
+    plain.setRedirect("/start", hop(firstHop));
+    plain.setRedirect("/middle", hop(secondHop));
+    tls.setRedirect("/middle", hop(secondHop));
+    plain.setBody("/final", "from http");
+    tls.setBody("/final", "from https");
+
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    writeFile(target, "older");
+    QCOMPARE(DownloadToFile(plain.baseUrl() + "start", target, DownloadOptions::smallFile()),
+             !stored.isEmpty());
+    QCOMPARE(readAll(target), stored.isEmpty() ? QByteArray("older") : stored);
+    QCOMPARE(plain.requests(), plainRequests);
+}
+
 void TestDownloadToFile::certificateIsVerified()
 {
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
@@ -368,6 +428,50 @@ void TestDownloadToFile::silentServerEndsAtLimit()
                             smallFile ? DownloadOptions::smallFile() : DownloadOptions{}));
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestDownloadToFile::rateFloor_data()
+{
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<bool>("stored");
+
+    // With a floor of 1000 bytes a second over one second. The two slow servers never stall
+    // (a byte comes at least every half second), and would finish after 12 and 10 seconds.
+    QTest::newRow("drips below the floor") << 16 << 50 << 4000 << false;
+    QTest::newRow("bursts that average below the floor") << 300 << 500 << 6000 << false;
+    QTest::newRow("steady far above the floor, longer than the window")
+        << 1000 << 50 << 40000 << true;
+}
+
+// A kit file that trickles in is given up, so a hostile or broken server cannot keep the
+// download worker running for ever; a fetch that keeps above the floor is unharmed.
+void TestDownloadToFile::rateFloor()
+{
+    QFETCH(int, chunkBytes);
+    QFETCH(int, pauseMs);
+    QFETCH(int, bodyBytes);
+    QFETCH(bool, stored);
+
+    UpdateSettings::Limits limits;
+    limits.floorBytesPerSecond = 1000;
+    limits.floorWindow = 1s;
+    UpdateSettings::setLimits(limits);
+
+    TestServer server;
+    TestServer::Response response;
+    response.body = std::string(size_t(bodyBytes), 'k');
+    response.chunked = true;
+    response.chunkBytes = size_t(chunkBytes);
+    response.chunkPause = std::chrono::milliseconds(pauseMs);
+    server.set("/kit.exe", response);
+
+    const QString target = m_dir.filePath(QStringLiteral("kit.exe"));
+    writeFile(target, "older");
+    QCOMPARE(DownloadToFile(server.baseUrl() + "kit.exe", target, DownloadOptions::kitFile()),
+             stored);
+    QCOMPARE(readAll(target), stored ? QByteArray(bodyBytes, 'k') : QByteArray("older"));
 }
 
 void TestDownloadToFile::abortEndsRunningTransfer()

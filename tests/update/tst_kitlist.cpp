@@ -65,7 +65,7 @@ void TestKitList::plainFileName_data()
     QTest::addColumn<bool>("plain");
 
     QTest::newRow("file") << "setup.exe" << true;
-    QTest::newRow("spaces and dots") << " kit v2..zip " << true;
+    QTest::newRow("spaces and dots") << " kit v2..zip" << true;
     QTest::newRow("starts with dots") << "..kit" << true;
     QTest::newRow("non-ASCII") << QString::fromUtf8("actualizare-ă.exe") << true;
     QTest::newRow("empty") << "" << false;
@@ -81,6 +81,37 @@ void TestKitList::plainFileName_data()
     QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
     QTest::newRow("tab") << "a\tb" << false;
     QTest::newRow("DEL") << QString("a") + QChar(0x7f) << false;
+
+    // What Windows cannot store, refused on every system alike.
+    for (const char* reserved : {"CON", "con", "PRN", "AUX", "NUL", "Nul", "COM1", "com9", "COM0",
+                                 "LPT1", "LPT9", "CONIN$", "conout$"}) {
+        QTest::addRow("reserved %s", reserved) << reserved << false;
+        QTest::addRow("reserved %s.txt", reserved) << QString(reserved) + ".txt" << false;
+    }
+    QTest::newRow("reserved with two extensions") << "nul.tar.gz" << false;
+    QTest::newRow("reserved, blank before the extension") << "CON .txt" << false;
+    QTest::newRow("reserved, superscript digit") << QString::fromUtf8("COM\u00b9") << false;
+    QTest::newRow("reserved, superscript digit 3") << QString::fromUtf8("lpt\u00b3.log") << false;
+    QTest::newRow("reserved name inside a longer one") << "CONFIG.SYS" << true;
+    QTest::newRow("reserved name as extension") << "setup.con" << true;
+    QTest::newRow("reserved name with a suffix") << "COM10" << true;
+    QTest::newRow("reserved name after a prefix") << "xNUL" << true;
+    for (const char* c : {"<", ">", "\"", "|", "?", "*"})
+        QTest::addRow("character %s", c) << QString("kit") + c + "1.exe" << false;
+    QTest::newRow("trailing dot") << "setup.exe." << false;
+    QTest::newRow("trailing blank") << "setup.exe " << false;
+    QTest::newRow("only dots") << "..." << false;
+    QTest::newRow("only a blank") << " " << false;
+    QTest::newRow("C1 control") << QString("a") + QChar(0x85) + "b" << false;
+    QTest::newRow("last C1 control") << QString("a") + QChar(0x9f) << false;
+    QTest::newRow("first character after C1") << QString("a") + QChar(0xa0) + "b" << true;
+    // "setup\u202Eexe.txt" shows as "setuptxt.exe": a name that lies about its kind.
+    for (const ushort bidi : {0x061c, 0x200e, 0x200f, 0x202a, 0x202b, 0x202c, 0x202d, 0x202e,
+                              0x2066, 0x2067, 0x2068, 0x2069}) {
+        QTest::addRow("bidirectional control U+%04X", bidi)
+            << QString("setup") + QChar(bidi) + "exe.txt" << false;
+    }
+    QTest::newRow("right-to-left letters") << QString::fromUtf8("\u05e2\u05d1.txt") << true;
 }
 
 void TestKitList::plainFileName()
@@ -96,8 +127,11 @@ void TestKitList::plainFolderName_data()
     QTest::addColumn<bool>("plain");
 
     QTest::newRow("version") << "2.03" << true;
-    QTest::newRow("empty gives v.") << "" << true;
-    QTest::newRow("trailing space") << "2.02 " << true;
+    // "v." would be stored by Windows as "v".
+    QTest::newRow("empty gives v.") << "" << false;
+    QTest::newRow("trailing space") << "2.02 " << false;
+    QTest::newRow("trailing dot") << "2.02." << false;
+    QTest::newRow("reserved device name is not the whole name") << "CON" << true;
     QTest::newRow("separator") << "2/../../x" << false;
     QTest::newRow("backslash") << "2\\..\\x" << false;
     QTest::newRow("colon") << "2:03" << false;

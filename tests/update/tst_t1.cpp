@@ -42,7 +42,13 @@ class TestT1 : public QObject
 private slots:
     void downloadsInOrder_data();
     void downloadsInOrder();
-    void cleanup() { StuckResolver::release(); }
+    void hostileKitFile_data();
+    void hostileKitFile();
+    void cleanup()
+    {
+        StuckResolver::release();
+        UpdateSettings::setLimits({});
+    }
     void abortEndsPromptlyAndHandsOverNothing_data();
     void abortEndsPromptlyAndHandsOverNothing();
 };
@@ -69,9 +75,22 @@ void TestT1::downloadsInOrder_data()
         << QStringList{"max 1", "Se descarca a b#1.txt", "advance", "timer"}
         << QStringList{"/UPGRADE/a b#1.txt"} << QStringList{"a b#1.txt"};
 
-    // A name that would leave the version folder is not fetched; the worker stops
+    // A name that would leave the version folder, that Windows cannot store, or that would
+    // show other text in the activity bar is not fetched, on any system; the worker stops
     // there as at a failed download.
-    const QStringList unsafe{"sub/b.txt", "", "../b.txt", "/abs/b.txt", "C:b.txt", ".."};
+    const QStringList unsafe{"sub/b.txt",
+                             "",
+                             "../b.txt",
+                             "/abs/b.txt",
+                             "C:b.txt",
+                             "..",
+                             "NUL",
+                             "com1.txt",
+                             "b?.txt",
+                             "b.txt.",
+                             "b.txt ",
+                             QString("b") + QChar(0x85) + ".txt",
+                             QString("b") + QChar(0x202e) + "txt.exe"};
     for (const QString& name : unsafe) {
         QTest::addRow("unsafe name '%s'", qPrintable(name))
             << QStringList{"a.exe", name, "b.txt"}
@@ -93,7 +112,8 @@ void TestT1::downloadsInOrder()
     QFETCH(QStringList, stored);
 
     TestServer server;
-    for (const char* name : {"a.exe", "b.txt", "a b#1.txt", "sub/b.txt"})
+    for (const char* name : {"a.exe", "b.txt", "a b#1.txt", "sub/b.txt", "NUL", "com1.txt",
+                             "b?.txt", "b.txt.", "b.txt ", "b\u0085.txt", "b\u202etxt.exe"})
         server.setBody(std::string("/UPGRADE/") + name, std::string("content of ") + name);
     server.setBody("/b.txt", "outside");
     UpdateSettings::setUpdateBaseUrl(server.baseUrl());
@@ -120,6 +140,58 @@ void TestT1::downloadsInOrder()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), "content of " + name.toUtf8());
     }
+}
+
+void TestT1::hostileKitFile_data()
+{
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<int>("chunkPauseMs");
+    QTest::addColumn<bool>("stored");
+
+    // With a cap of 1000 bytes and a floor of 1000 bytes a second over one second.
+    QTest::newRow("at the size cap") << 1000 << 0 << true;
+    QTest::newRow("over the size cap") << 1001 << 0 << false;
+    // 16 bytes every 50 ms, never silent long enough to stall: without the floor it would
+    // take 12 seconds.
+    QTest::newRow("drips below the floor") << 4000 << 50 << false;
+}
+
+// A server cannot hold the worker for ever nor fill the disk: the worker stalls at such a file
+// as at any failed one.
+void TestT1::hostileKitFile()
+{
+    QFETCH(int, bodyBytes);
+    QFETCH(int, chunkPauseMs);
+    QFETCH(bool, stored);
+
+    UpdateSettings::Limits limits;
+    limits.kitFileMaxBytes = 1000;
+    limits.floorBytesPerSecond = 1000;
+    limits.floorWindow = std::chrono::seconds(1);
+    UpdateSettings::setLimits(limits);
+
+    TestServer server;
+    TestServer::Response response;
+    response.body = std::string(size_t(bodyBytes), 'k');
+    response.chunked = chunkPauseMs > 0;
+    response.chunkPause = std::chrono::milliseconds(chunkPauseMs);
+    server.set("/UPGRADE/kit.exe", response);
+    server.setBody("/UPGRADE/b.txt", "b");
+    UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+    QTemporaryDir root;
+
+    T1 worker({"kit.exe", "b.txt"}, root.path());
+    Recorder recorder(&worker);
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    QStringList events{"max 2", "Se descarca kit.exe", "advance"};
+    QStringList files;
+    if (stored) {
+        events << QStringList{"max 2", "Se descarca b.txt", "advance", "timer"};
+        files << QStringList{"b.txt", "kit.exe"};
+    }
+    QTRY_COMPARE(recorder.events, events);
+    QCOMPARE(filesBelow(root.path()), files);
 }
 
 void TestT1::abortEndsPromptlyAndHandsOverNothing_data()
