@@ -21,6 +21,11 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 void answer(const std::string& line)
@@ -60,6 +65,11 @@ int main(int argc, char** argv)
         }
     }
 
+#ifdef _WIN32
+    // Lines end in "\n" alone, as the real bridge writes them; text mode would add "\r".
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const std::string handle = "1f2e3d";
     std::size_t position = 0;
     std::string line;

@@ -4,6 +4,7 @@
 #include "RefusingEngine.h"
 
 #include "catalogue/VirtualTable.h"
+#include "core/TextCodec8.h"
 #include "launch/EmbeddedEngine.h"
 #include "launch/EngineConfig.h"
 #include "launch/LaunchSequence.h"
@@ -132,6 +133,8 @@ private slots:
     void missingProgramStopsBeforeTheEngine_data();
     void missingProgramStopsBeforeTheEngine();
     void refusedStartKeepsTheLauncherOpen();
+    void foldersTheCodePageCannotHoldStopBeforeTheEngine_data();
+    void foldersTheCodePageCannotHoldStopBeforeTheEngine();
     void netDirFailuresAreSwallowed_data();
     void netDirFailuresAreSwallowed();
     void netDirMatchesOnlyAsciiCase_data();
@@ -469,6 +472,40 @@ void TestLaunchSequence::refusedStartKeepsTheLauncherOpen()
     QCOMPARE(f.view.progressText, QStringLiteral("Se executa programul"));
     // The engine was pointed at the link before the start was tried.
     QCOMPARE(f.config().value(FirmaInfo, u"PATH"), QStringLiteral("D:\\F\\NEW\\FIRMA"));
+}
+
+void TestLaunchSequence::foldersTheCodePageCannotHoldStopBeforeTheEngine_data()
+{
+    QTest::addColumn<QString>("caleBD");
+    QTest::addColumn<QString>("netDir");
+    // A lone surrogate is text no 8-bit encoding holds, on every system.
+    const QString lone = QString(QChar(0xD800));
+    QTest::newRow("database folder") << QStringLiteral("D:\F") + lone << QStringLiteral("D:\Net");
+    QTest::newRow("network folder") << QStringLiteral("D:\F") << QStringLiteral("D:\Net") + lone;
+#ifdef Q_OS_WIN
+    // A Greek letter is in no Central European code page (the tests run in code page 1250);
+    // "?" in its place would point the engine at another folder.
+    if (!encodable8(u"\u03A9")) {
+        QTest::newRow("letter outside the code page")
+            << QStringLiteral("D:\\Date\u03A9") << QStringLiteral("D:\\Net");
+    }
+#endif
+}
+
+void TestLaunchSequence::foldersTheCodePageCannotHoldStopBeforeTheEngine()
+{
+    QFETCH(QString, caleBD);
+    QFETCH(QString, netDir);
+
+    Fixture f;
+    f.addLink({caleBD, f.program, netDir});
+    f.launch.run(f.catalogue.currentLink());
+
+    QCOMPARE(f.log, (QStringList{QStringLiteral("status Se executa Kaldoria "),
+                                 QStringLiteral("message ") + EngineFailedMessage.toString()}));
+    QVERIFY(!f.view.timerArmed);
+    QVERIFY(f.shell.opened.isEmpty());
+    QVERIFY(!QFile::exists(f.engine.configFile()));
 }
 
 void TestLaunchSequence::netDirFailuresAreSwallowed_data()
