@@ -1,13 +1,14 @@
 #include "MainFixture.h"
 
-#include "ui/TAddMod_form.h"
-#include "ui/Tdetalii_form.h"
 #include "catalogue/VirtualTable.h"
 #include "settings/ColorScheme.h"
+#include "settings/ShortcutTargets.h"
 #include "ui/GridFilterProxy.h"
 #include "ui/LaunchProgressBar.h"
-#include "settings/ShortcutTargets.h"
+#include "ui/Scheme.h"
 #include "ui/TAboutBox.h"
+#include "ui/TAddMod_form.h"
+#include "ui/Tdetalii_form.h"
 #include "ui/Tveriunenoua_form.h"
 
 #include "Ribbon.h"
@@ -248,8 +249,7 @@ private Q_SLOTS:
         QCOMPARE(Skins::instance().skinIndex(), skin);
         // Every widget is styled once at start-up, in the stored scheme's skin.
         QCOMPARE(Skins::instance().loadCount(), 1);
-        QCOMPARE(Main_Form->ribbon()->colorSchemeName(),
-                 ColorSchemes::bySkinIndex(skin).ribbonName);
+        QVERIFY(Main_Form->ribbon()->colors() == Schemes::byIndex(skin).ribbon);
         QVERIFY(f.closeMain());
         QCOMPARE(f.readFile(QStringLiteral("config.ini")), written);
     }
@@ -267,7 +267,7 @@ private Q_SLOTS:
         f.stop();
         f.start();
         QVERIFY(Main_Form->dxBarLargeButtonBlackScheme->isChecked());
-        QCOMPARE(Main_Form->ribbon()->colorSchemeName(), QStringLiteral("Black"));
+        QVERIFY(Main_Form->ribbon()->colors() == Schemes::black().ribbon);
     }
 
     void clickingSchemeInForceKeepsSkin()
