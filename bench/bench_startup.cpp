@@ -6,12 +6,19 @@
 //
 // Run it on an X display without a window manager, e.g.
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup [runs [launcher [peer]]]
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup --links N [runs]
 // where launcher is another build of the program to time in place of this one, and
 // peer another build of the launcher to time in place of the bare window (to
 // weigh a change: both run from folders of their own holding the same files).
 // The launcher runs from a copy in a temporary folder holding a list of 50
 // links; its version check is sent to a proxy on a closed local port, so the
 // update server refuses at once.
+// A program ending in .exe (Startora.exe, a bare window built for Windows) runs
+// under Wine ($STARTORA_WINE, else wine) from a copy of its folder: see
+// scripts/bench-windows.sh.
+// With --links N the launcher's folder holds N links instead, and the peer is
+// `sort -s -t';' -k2,2` of the same file (start to exit), both under the
+// Romanian locale, which must be installed (locale -a).
 
 #include <xcb/xcb.h>
 
@@ -103,27 +110,45 @@ struct Start
 
 // On a busy machine the wall-clock figure carries other programs' work; the
 // processor time the program itself used does not, and is printed beside it.
-Start timeOneStart(Display& display, const std::string& program)
+Start timeOneStart(Display& display, const std::vector<std::string>& command)
 {
     drainEvents(display);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const std::string& program = command.front();
+    // A program without a window (sort) is timed to its end.
+    const bool windowed = command.back() != "--no-window";
+    if (!windowed)
+        argv[argv.size() - 2] = nullptr;
     const Clock::time_point start = Clock::now();
     // The programs' own messages would only drown the figures.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environ);
+    const int spawned =
+        windowed ? posix_spawn(&child, program.c_str(), &quiet, nullptr, argv.data(), environ)
+                 : posix_spawnp(&child, program.c_str(), &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0)
         return {};
-    const bool mapped = waitForMap(display, start + std::chrono::seconds(20));
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    // Killed outright: a normal close would save the list file and the settings.
-    kill(child, SIGKILL);
     int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
+    bool mapped = true;
+    double ms = 0;
+    if (windowed) {
+        mapped = waitForMap(display, start + std::chrono::seconds(60));
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        // Killed outright: a normal close would save the list file and the settings.
+        kill(child, SIGKILL);
+        wait4(child, &status, 0, &usage);
+    } else {
+        wait4(child, &status, 0, &usage);
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        mapped = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     const auto toMs = [](const timeval& t) {
         return t.tv_sec * 1e3 + t.tv_usec / 1e3;
     };
@@ -154,6 +179,17 @@ void writeLinks(const fs::path& file, int count)
 
 int main(int argc, char** argv)
 {
+    int links = 50;
+    bool againstSort = false;
+    if (argc > 2 && std::strcmp(argv[1], "--links") == 0) {
+        links = std::max(1, std::atoi(argv[2]));
+        againstSort = true;
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+        // The launcher and sort order the labels alike: both in Romanian.
+        setenv("LC_ALL", "ro_RO.UTF-8", 1);
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr,
@@ -173,32 +209,51 @@ int main(int argc, char** argv)
         return 1;
     }
     const fs::path folder(folderTemplate);
-    const auto install = [&folder](const fs::path& program, const char* name) {
+    // A Windows program runs under Wine from a copy of its whole folder (its DLLs beside it).
+    const char* wine = std::getenv("STARTORA_WINE") ? std::getenv("STARTORA_WINE") : "wine";
+    const auto install = [&folder, links, wine](const fs::path& program, const char* name) {
         const fs::path home = folder / name;
-        fs::create_directory(home);
-        fs::copy_file(program, home / "Startora");
-        writeLinks(home / "setup.dat", 50);
+        const bool windows = program.extension() == ".exe";
+        if (windows) {
+            fs::copy(program.parent_path(), home, fs::copy_options::recursive);
+        } else {
+            fs::create_directory(home);
+            fs::copy_file(program, home / "Startora");
+        }
+        writeLinks(home / "setup.dat", links);
         std::ofstream(home / "config.ini") << "[BRNV]\r\nSkin=Blue\r\n";
-        return (home / "Startora").string();
+        if (windows)
+            return std::vector<std::string>{wine, (home / program.filename()).string()};
+        return std::vector<std::string>{(home / "Startora").string()};
     };
-    const std::string launcher = install(argc > 2 ? argv[2] : STARTORA_PROGRAM, "launcher");
-    const std::string peer = argc > 3 ? install(argv[3], "peer") : std::string(BARE_PROGRAM);
+    const std::vector<std::string> launcher =
+        install(argc > 2 ? argv[2] : STARTORA_PROGRAM, "launcher");
+    const fs::path peerProgram = argc > 3 ? argv[3] : BARE_PROGRAM;
+    const bool peerIsBare = peerProgram.filename().string().find("bare") != std::string::npos;
+    const std::vector<std::string> peer =
+        argc > 3 ? install(peerProgram, "peer") : std::vector<std::string>{BARE_PROGRAM};
+    const std::string listFile = (folder / "launcher" / "setup.dat").string();
+    const std::string sorted = (folder / "sorted.txt").string();
+    const std::vector<std::string> commands[2] = {
+        againstSort ? std::vector<std::string>{"sort", "-s", "-t;", "-k2,2", listFile, "-o", sorted,
+                                               "--no-window"}
+                    : peer,
+        launcher};
     // Every https request goes to a proxy that is not there: refused at once.
     setenv("https_proxy", "http://127.0.0.1:9", 1);
     setenv("HTTPS_PROXY", "http://127.0.0.1:9", 1);
 
-    const std::string programs[2] = {peer, launcher};
-    const char* names[2] = {argc > 3 ? "peer" : "bare window", "launcher"};
+    const char* names[2] = {againstSort ? "sort" : peerIsBare ? "bare window" : "peer", "launcher"};
     std::vector<double> times[2];
     std::vector<double> cpuTimes[2];
     // One unmeasured start of each fills the page cache and the font cache.
-    for (const std::string& program : programs)
-        timeOneStart(display, program);
+    for (const auto& command : commands)
+        timeOneStart(display, command);
     for (int i = 0; i < runs; ++i) {
         for (int p = 0; p < 2; ++p) {
-            const Start start = timeOneStart(display, programs[p]);
+            const Start start = timeOneStart(display, commands[p]);
             if (start.ms < 0) {
-                std::fprintf(stderr, "%s: no window within 20 s\n", names[p]);
+                std::fprintf(stderr, "%s: failed, or no window within 60 s\n", names[p]);
                 fs::remove_all(folder);
                 return 1;
             }
@@ -208,7 +263,8 @@ int main(int argc, char** argv)
     }
     fs::remove_all(folder);
 
-    std::printf("start to first map, %d alternating runs each\n", runs);
+    std::printf("start to first map (sort: to its end), %d links, %d alternating runs each\n",
+                links, runs);
     for (int p = 0; p < 2; ++p) {
         const auto [low, high] = std::minmax_element(times[p].begin(), times[p].end());
         std::printf("%-12s median %6.1f ms   (min %6.1f, max %6.1f)   processor %6.1f ms\n",

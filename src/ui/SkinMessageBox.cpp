@@ -86,9 +86,8 @@ SkinMessageBox::SkinMessageBox(const QString& text, Kind kind, Buttons buttons, 
     setWindowTitle(captionOf(kind));
     setModal(true);
     // Drawn like the other dialogs: the skin's controls on the scheme's colour.
-    const ColorScheme& scheme = ColorSchemes::bySkinIndex(Skins::instance().skinIndex());
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(scheme.red, scheme.green, scheme.blue));
+    background.setColor(QPalette::Window, Skins::instance().scheme().dialog);
     setPalette(background);
     setAutoFillBackground(true);
 

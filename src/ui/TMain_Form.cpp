@@ -125,11 +125,10 @@ TMain_Form::TMain_Form(QWidget* parent)
     placeOverlays();
     connect(m_ribbon, &Ribbon::minimizedChanged, this, &TMain_Form::updateGlobes);
 
-    // Design state, before the stored scheme is selected: Blue down. The design's skin is not
-    // loaded here: FormCreate() always selects a scheme, and with it a skin, before the window
-    // shows, and restyling every widget twice cost a start-up about 7 ms.
-    m_ribbon->setColorSchemeName(QStringLiteral("Blue"));
-    applyStatusBarPalette();
+    // The scheme in force is the skin store's: the ribbon and the status bar follow it. Until
+    // FormCreate() selects the stored one that is the design's, Blue.
+    connect(&Skins::instance(), &Skins::skinChanged, this, &TMain_Form::followScheme);
+    followScheme();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -188,9 +187,13 @@ void TMain_Form::buildGrid()
     m_grid = grid;
 }
 
-void TMain_Form::applyStatusBarPalette()
+void TMain_Form::followScheme()
 {
-    dxStatusBar->setSchemePalette(Ribbon::paletteFor(m_ribbon->colorSchemeName()));
+    const Scheme& scheme = Skins::instance().scheme();
+    schemeButton(scheme)->setChecked(true);
+    m_ribbon->setColors(scheme.ribbon);
+    dxStatusBar->setSchemePalette(scheme.ribbon.toPalette());
+    update();
 }
 
 void TMain_Form::showGlobe(bool serverAnswered)
@@ -328,41 +331,32 @@ QString TMain_Form::ReadColorSchemeSetting()
     return ColorSchemes::readSetting(FilesPlace.folder);
 }
 
+RibbonCommand* TMain_Form::schemeButton(const Scheme& scheme) const
+{
+    // In the order of the scheme table.
+    RibbonCommand* const buttons[] = {dxBarLargeButtonBlueScheme, dxBarLargeButtonBlackScheme,
+                                      dxBarLargeButtonSilverScheme};
+    return buttons[Schemes::indexOf(scheme)];
+}
+
 void TMain_Form::SelectColorScheme(const QString& value)
 {
-    const ColorScheme& scheme = ColorSchemes::forStoredValue(value);
-    RibbonCommand* cmd = dxBarLargeButtonBlueScheme;
-    if (&scheme == &ColorSchemes::silver())
-        cmd = dxBarLargeButtonSilverScheme;
-    else if (&scheme == &ColorSchemes::black())
-        cmd = dxBarLargeButtonBlackScheme;
-    cmd->trigger();
+    schemeButton(Schemes::forStoredValue(value))->trigger();
 }
 
 void TMain_Form::SaveColorSchemeSetting()
 {
-    QString value = ColorSchemes::black().name;
-    if (dxBarLargeButtonBlueScheme->isChecked())
-        value = ColorSchemes::blue().name;
-    else if (dxBarLargeButtonSilverScheme->isChecked())
-        value = ColorSchemes::silver().name;
-    ColorSchemes::saveSetting(FilesPlace.folder, value);
+    ColorSchemes::saveSetting(FilesPlace.folder, currentScheme().name);
 }
 
-void TMain_Form::ApplyColorScheme(const QString& name)
+void TMain_Form::ApplyColorScheme(const Scheme& scheme)
 {
-    m_ribbon->setColorSchemeName(name);
-    applyStatusBarPalette();
-    update();
+    Skins::instance().setScheme(scheme);
 }
 
-const ColorScheme& TMain_Form::currentScheme() const
+const Scheme& TMain_Form::currentScheme() const
 {
-    if (dxBarLargeButtonBlackScheme->isChecked())
-        return ColorSchemes::black();
-    if (dxBarLargeButtonSilverScheme->isChecked())
-        return ColorSchemes::silver();
-    return ColorSchemes::blue();
+    return Skins::instance().scheme();
 }
 
 QColor TMain_Form::dialogColor() const
@@ -370,26 +364,22 @@ QColor TMain_Form::dialogColor() const
     // Few colours on the display: every scheme falls back to the button shadow.
     if (const QScreen* s = screen(); s && s->depth() <= 8)
         return palette().color(QPalette::Dark);
-    const ColorScheme& scheme = currentScheme();
-    return QColor(scheme.red, scheme.green, scheme.blue);
+    return currentScheme().dialog;
 }
 
 void TMain_Form::dxBarLargeButtonBlueSchemeClick()
 {
-    ApplyColorScheme(ColorSchemes::blue().ribbonName);
-    Skins::instance().setSkinIndex(ColorSchemes::blue().skinIndex);
+    ApplyColorScheme(Schemes::blue());
 }
 
 void TMain_Form::dxBarLargeButtonBlackSchemeClick()
 {
-    ApplyColorScheme(ColorSchemes::black().ribbonName);
-    Skins::instance().setSkinIndex(ColorSchemes::black().skinIndex);
+    ApplyColorScheme(Schemes::black());
 }
 
 void TMain_Form::dxBarLargeButtonSilverSchemeClick()
 {
-    ApplyColorScheme(ColorSchemes::silver().ribbonName);
-    Skins::instance().setSkinIndex(ColorSchemes::silver().skinIndex);
+    ApplyColorScheme(Schemes::silver());
 }
 
 // ---------------------------------------------------------------- ribbon options

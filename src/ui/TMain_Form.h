@@ -27,7 +27,7 @@ class RibbonCommand;
 class VirtualTable;
 class LaunchSequence;
 class DatabaseEngine;
-struct ColorScheme;
+struct Scheme;
 
 // The launcher's main window: the ribbon with every command, the grid of links,
 // the status bar with the launch's progress, and the two update pictures.
@@ -57,9 +57,9 @@ public:
     QString ReadColorSchemeSetting();
     void SelectColorScheme(const QString& value);
     void SaveColorSchemeSetting();
-    void ApplyColorScheme(const QString& name);
+    void ApplyColorScheme(const Scheme& scheme);
     QColor dialogColor() const;
-    const ColorScheme& currentScheme() const;
+    const Scheme& currentScheme() const;
     void dxBarLargeButtonBlueSchemeClick();
     void dxBarLargeButtonBlackSchemeClick();
     void dxBarLargeButtonSilverSchemeClick();
@@ -179,7 +179,9 @@ private:
     void placeOverlays();
     void openWeb(const QString& address);
     void openMail(const QString& mailbox);
-    void applyStatusBarPalette();
+    // The ribbon, the status bar and the scheme buttons take the skin store's scheme.
+    void followScheme();
+    RibbonCommand* schemeButton(const Scheme& scheme) const;
     void showGlobe(bool serverAnswered);
     void updateGlobes();
 

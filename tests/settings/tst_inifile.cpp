@@ -169,54 +169,6 @@ private Q_SLOTS:
         QCOMPARE(ColorSchemes::readSetting(folder), QStringLiteral("Black"));
     }
 #endif
-
-    void storedValueSelectsScheme_data()
-    {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("Silver") << "Silver"
-                                << "Silver";
-        QTest::newRow("Black") << "Black"
-                               << "Black";
-        QTest::newRow("Blue") << "Blue"
-                              << "Blue";
-        QTest::newRow("lower silver") << "silver"
-                                      << "Blue";
-        QTest::newRow("upper BLACK") << "BLACK"
-                                     << "Blue";
-        QTest::newRow("empty") << ""
-                               << "Blue";
-        QTest::newRow("trailing blank") << "Black "
-                                        << "Blue";
-        QTest::newRow("anything") << "Green"
-                                  << "Blue";
-    }
-    void storedValueSelectsScheme()
-    {
-        QFETCH(QString, value);
-        QFETCH(QString, scheme);
-        QCOMPARE(ColorSchemes::forStoredValue(value).name, scheme);
-    }
-
-    void schemeTable()
-    {
-        struct Row
-        {
-            const ColorScheme& scheme;
-            int index;
-            int r, g, b;
-        };
-        const Row rows[] = {{ColorSchemes::blue(), 0, 164, 195, 235},
-                            {ColorSchemes::black(), 1, 105, 105, 105},
-                            {ColorSchemes::silver(), 2, 170, 174, 181}};
-        for (const Row& row : rows) {
-            QCOMPARE(row.scheme.skinIndex, row.index);
-            QCOMPARE(row.scheme.ribbonName, row.scheme.name);
-            QCOMPARE((std::tuple{row.scheme.red, row.scheme.green, row.scheme.blue}),
-                     (std::tuple{row.r, row.g, row.b}));
-            QCOMPARE(&ColorSchemes::bySkinIndex(row.index), &row.scheme);
-        }
-    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -5,6 +5,7 @@
 
 #include "catalogue/Link.h"
 #include "catalogue/VirtualTable.h"
+#include "ui/Scheme.h"
 #include "ui/TAboutBox.h"
 #include "ui/TAddMod_form.h"
 #include "ui/Tdetalii_form.h"
@@ -235,7 +236,7 @@ void TestKeyboard::walksTheMainJobWithKeysOnly()
     // Switch to the Black scheme on the Appearance tab.
     QVERIFY(runByKeyTips(QStringLiteral("A"), Main_Form->dxBarLargeButtonBlackScheme));
     QVERIFY(Main_Form->dxBarLargeButtonBlackScheme->isChecked());
-    QCOMPARE(Main_Form->ribbon()->colorSchemeName(), QStringLiteral("Black"));
+    QVERIFY(Main_Form->ribbon()->colors() == Schemes::black().ribbon);
     // Assistive tools read which scheme button is down.
     QAbstractButton* black = Main_Form->ribbon()->buttonFor(Main_Form->dxBarLargeButtonBlackScheme);
     QAbstractButton* blue = Main_Form->ribbon()->buttonFor(Main_Form->dxBarLargeButtonBlueScheme);

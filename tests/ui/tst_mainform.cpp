@@ -5,6 +5,7 @@
 #include "settings/ShortcutTargets.h"
 #include "ui/GridFilterProxy.h"
 #include "ui/LaunchProgressBar.h"
+#include "ui/Scheme.h"
 #include "ui/TAboutBox.h"
 #include "ui/TAddMod_form.h"
 #include "ui/Tdetalii_form.h"
@@ -289,8 +290,7 @@ private Q_SLOTS:
         QCOMPARE(Skins::instance().skinIndex(), skin);
         // Every widget is styled once at start-up, in the stored scheme's skin.
         QCOMPARE(Skins::instance().loadCount(), 1);
-        QCOMPARE(Main_Form->ribbon()->colorSchemeName(),
-                 ColorSchemes::bySkinIndex(skin).ribbonName);
+        QVERIFY(Main_Form->ribbon()->colors() == Schemes::byIndex(skin).ribbon);
         QVERIFY(f.closeMain());
         QCOMPARE(f.readFile(QStringLiteral("config.ini")), written);
     }
@@ -308,7 +308,7 @@ private Q_SLOTS:
         f.stop();
         f.start();
         QVERIFY(Main_Form->dxBarLargeButtonBlackScheme->isChecked());
-        QCOMPARE(Main_Form->ribbon()->colorSchemeName(), QStringLiteral("Black"));
+        QVERIFY(Main_Form->ribbon()->colors() == Schemes::black().ribbon);
     }
 
     void clickingSchemeInForceKeepsSkin()

@@ -43,7 +43,6 @@ void setWindowFlagsKeepingPlace(QWidget* window, Qt::WindowFlags flags)
 
 Ribbon::Ribbon(QWidget* parent)
     : QWidget(parent)
-    , m_colors(RibbonColors::forScheme(QStringLiteral("Blue")))
     , m_captionBar(new RibbonCaptionBar(m_colors, this))
     , m_tabBar(new RibbonTabBar(m_colors, this))
     , m_applicationButton(new RibbonApplicationButton(m_colors, this))
@@ -205,20 +204,15 @@ void Ribbon::setHelpButtonScreenTip(const RibbonScreenTip& tip)
     m_helpButton->setAccessibleDescription(tip.description);
 }
 
-void Ribbon::setColorSchemeName(const QString& name)
+void Ribbon::setColors(const RibbonColors& colors)
 {
-    m_colors = RibbonColors::forScheme(name);
+    m_colors = colors;
     update();
     const QList<QWidget*> children = findChildren<QWidget*>();
     for (QWidget* child : children)
         child->update();
     if (m_frame)
         m_frame->update();
-}
-
-QPalette Ribbon::paletteFor(const QString& schemeName)
-{
-    return RibbonColors::forScheme(schemeName).toPalette();
 }
 
 void Ribbon::setSupportNonClientDrawing(bool on)

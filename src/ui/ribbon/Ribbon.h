@@ -56,10 +56,9 @@ public:
     void setHelpButtonScreenTip(const RibbonScreenTip& tip);
     RibbonScreenTip helpButtonScreenTip() const { return m_helpTip; }
 
-    // "Blue", "Black" or "Silver"; any other name gives "Blue".
-    void setColorSchemeName(const QString& name);
-    QString colorSchemeName() const { return m_colors.name; }
-    static QPalette paletteFor(const QString& schemeName);
+    // Every part repaints in the new palette; until the first call the palette's colours are
+    // unset.
+    void setColors(const RibbonColors& colors);
     const RibbonColors& colors() const { return m_colors; }
 
     // On at first. While on, the ribbon's window loses its system frame and the ribbon draws

@@ -2,15 +2,12 @@
 
 #include <QColor>
 #include <QPalette>
-#include <QString>
-#include <QStringList>
 
 // The colours of one ribbon palette. Every ribbon widget paints from the ribbon's current
-// set, so switching palettes is one assignment and a repaint.
+// set, so switching palettes is one assignment and a repaint. The palettes themselves belong
+// to whoever uses the ribbon (the launcher keeps one in each of its colour schemes).
 struct RibbonColors
 {
-    QString name;
-
     QColor captionTop, captionBottom, captionText;
     QColor tabAreaTop, tabAreaBottom, tabText, tabHoverTop, tabHoverBorder;
     QColor panelTop, panelBottom, panelBorder;
@@ -28,9 +25,8 @@ struct RibbonColors
     QColor keyTipTop, keyTipBottom, keyTipBorder, keyTipText;
     QColor closeHover;
 
-    // The palettes on offer, the first being the fallback for an unknown name.
-    static QStringList schemeNames();
-    static RibbonColors forScheme(const QString& name);
+    bool operator==(const RibbonColors&) const = default;
+
     // The palette as a QPalette, for widgets outside the ribbon that should match it.
     QPalette toPalette() const;
 };

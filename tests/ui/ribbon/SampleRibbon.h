@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ribbon.h"
+#include "ui/Scheme.h"
 
 #include <QActionGroup>
 #include <QColor>
@@ -197,6 +198,8 @@ struct Window
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         ribbon = new Ribbon(&host);
+        // The launcher's Blue, the palette the sample was drawn for.
+        ribbon->setColors(Schemes::blue().ribbon);
         layout->addWidget(ribbon);
         content = new QWidget(&host);
         content->setObjectName(QStringLiteral("content"));

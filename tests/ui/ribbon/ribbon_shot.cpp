@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     if (argc > 2 && QByteArray(argv[1]) == "--show") {
         SampleRibbon::Window w;
         const SampleRibbon::Commands c = SampleRibbon::build(w.ribbon);
-        w.ribbon->setColorSchemeName(QString::fromLocal8Bit(argv[2]));
+        w.ribbon->setColors(Schemes::forStoredValue(QString::fromLocal8Bit(argv[2])).ribbon);
         w.ribbon->setSupportNonClientDrawing(true);
         w.ribbon->addToQuickAccessToolbar(c.add);
         w.host.move(20, 20);
@@ -39,10 +39,11 @@ int main(int argc, char** argv)
     }
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
-    for (const QString& scheme : RibbonColors::schemeNames()) {
+    for (const Scheme& row : Schemes::all()) {
+        const QString& scheme = row.name;
         SampleRibbon::Window w;
         const SampleRibbon::Commands c = SampleRibbon::build(w.ribbon);
-        w.ribbon->setColorSchemeName(scheme);
+        w.ribbon->setColors(row.ribbon);
         w.ribbon->setSupportNonClientDrawing(true);
         w.ribbon->addToQuickAccessToolbar(c.add);
         w.ribbon->addToQuickAccessToolbar(c.about);

@@ -2,8 +2,8 @@
 // links.
 #include "ui/MainFixture.h"
 
-#include "settings/ColorScheme.h"
 #include "ui/MainStatusBar.h"
+#include "ui/Scheme.h"
 #include "ui/TAboutBox.h"
 
 #include "Ribbon.h"
@@ -139,11 +139,7 @@ TextOnGround measure(const QImage& image, const QRect& textArea, int groundColum
 // Whether a scheme is a dark one, by the ground of its dialogs.
 bool darkScheme(const QString& scheme)
 {
-    for (const ColorScheme& s : ColorSchemes::all()) {
-        if (s.name == scheme)
-            return QColor(s.red, s.green, s.blue).lightness() < 128;
-    }
-    return false;
+    return Schemes::forStoredValue(scheme).dialog.lightness() < 128;
 }
 
 void useScheme(const QString& scheme)
@@ -177,7 +173,7 @@ private Q_SLOTS:
         f.start();
         Main_Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
-        QCOMPARE(Main_Form->ribbon()->colorSchemeName(), stored);
+        QVERIFY(Main_Form->ribbon()->colors() == Schemes::forStoredValue(stored).ribbon);
         QCoreApplication::processEvents();
         const QStringList before = layoutSnapshot();
         QCOMPARE(Main_Form->ribbon()->height(), 147);
@@ -186,7 +182,7 @@ private Q_SLOTS:
         for (const QString& scheme : changes) {
             schemeCommand(scheme)->trigger();
             QCoreApplication::processEvents();
-            QCOMPARE(Main_Form->ribbon()->colorSchemeName(), scheme);
+            QVERIFY(Main_Form->ribbon()->colors() == Schemes::forStoredValue(scheme).ribbon);
             const QStringList after = layoutSnapshot();
             for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
                 QCOMPARE(after.value(i), before.value(i));

@@ -171,8 +171,6 @@ private slots:
     void applicationMenuAnswersArrowsTabAndEnter_data();
     void applicationMenuAnswersArrowsTabAndEnter();
 
-    void colorSchemeFallsBackToBlue_data();
-    void colorSchemeFallsBackToBlue();
     void everyPartRepaintsInNewScheme_data();
     void everyPartRepaintsInNewScheme();
     void paletteTextReadsOnItsGround_data();
@@ -1211,36 +1209,6 @@ void TestRibbon::applicationMenuAnswersArrowsTabAndEnter()
     menu->hide();
 }
 
-void TestRibbon::colorSchemeFallsBackToBlue_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("applied");
-
-    QTest::newRow("Blue") << "Blue"
-                          << "Blue";
-    QTest::newRow("Black") << "Black"
-                           << "Black";
-    QTest::newRow("Silver") << "Silver"
-                            << "Silver";
-    QTest::newRow("wrong case") << "silver"
-                                << "Blue";
-    QTest::newRow("empty") << ""
-                           << "Blue";
-}
-
-void TestRibbon::colorSchemeFallsBackToBlue()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, applied);
-
-    Ribbon ribbon;
-    ribbon.setColorSchemeName(QStringLiteral("Black"));
-    ribbon.setColorSchemeName(name);
-    QCOMPARE(ribbon.colorSchemeName(), applied);
-    QCOMPARE(Ribbon::paletteFor(name).color(QPalette::Window),
-             Ribbon::paletteFor(applied).color(QPalette::Window));
-}
-
 // Every part paints from the ribbon's current colours: after a scheme change none of them
 // looks as it did.
 void TestRibbon::everyPartRepaintsInNewScheme_data()
@@ -1263,9 +1231,9 @@ void TestRibbon::everyPartRepaintsInNewScheme()
     QVERIFY(widget);
     QTRY_VERIFY(widget->isVisible());
     const QImage blue = widget->grab().toImage();
-    ribbon->setColorSchemeName(QStringLiteral("Black"));
+    ribbon->setColors(Schemes::black().ribbon);
     QVERIFY(widget->grab().toImage() != blue);
-    ribbon->setColorSchemeName(QStringLiteral("Blue"));
+    ribbon->setColors(Schemes::blue().ribbon);
     QCOMPARE(widget->grab().toImage(), blue);
 }
 
@@ -1302,13 +1270,13 @@ void TestRibbon::paletteTextReadsOnItsGround_data()
     };
     QTest::addColumn<QColor>("text");
     QTest::addColumn<QList<QColor>>("grounds");
-    for (const QString& scheme : RibbonColors::schemeNames()) {
-        const RibbonColors colors = RibbonColors::forScheme(scheme);
+    for (const Scheme& scheme : Schemes::all()) {
+        const RibbonColors& colors = scheme.ribbon;
         for (const auto& [what, pair] : pairs) {
             QList<QColor> grounds;
             for (QColor RibbonColors::*ground : pair.second)
                 grounds << colors.*ground;
-            QTest::addRow("%s %s", qPrintable(scheme), what) << colors.*pair.first << grounds;
+            QTest::addRow("%s %s", qPrintable(scheme.name), what) << colors.*pair.first << grounds;
         }
     }
 }
