@@ -45,7 +45,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    std::ofstream log(argv[1], std::ios::app);
+    // Binary: the log holds the lines as they came, without "\r" added on Windows.
+    std::ofstream log(argv[1], std::ios::app | std::ios::binary);
     std::string faultVerb;
     std::string fault;
     std::vector<std::pair<std::string, std::string>> nodes;

@@ -618,6 +618,10 @@ void TestAddModForm::keyboardComesBackOnceAfterADialog()
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
     }
     QTRY_COMPARE(QGuiApplication::focusWindow(), editor);
+    // What closing the dialog still has queued (its unblocking, its deletion) is done before the
+    // recording starts, or it counts as a second cause under load.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 
     QList<QWindow*> focused;
     QObject recording; // ends the recording when the test returns
