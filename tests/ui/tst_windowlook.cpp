@@ -127,6 +127,9 @@ private Q_SLOTS:
     // its Ok puts the chosen folder into the field.
     void folderChooserIsAFolderTree()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows shows its own folder chooser; the folder tree is the other systems' one");
+#endif
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("data/inner")));
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("second")));
