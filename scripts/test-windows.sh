@@ -174,7 +174,7 @@ run_and_close() {
         sleep 1
     done
     if [[ -z "$window" ]]; then
-        echo "no main window after 120 s"
+        echo "no main window after 120 s; the program said: $(tail -c 600 "$work/startora.out" | tr "\n" " ")"
         kill "$program_pid" 2>/dev/null
         return 1
     fi

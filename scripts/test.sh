@@ -41,5 +41,9 @@ if ((windows)); then
     # The Linux build has already made a picture renderer for this machine.
     part "Windows build" env STARTORA_HOST_RENDERER="${STARTORA_BUILD_DIR:-$root/build}/tools/render_pictures" \
         bash scripts/build-windows.sh
-    part "Windows tests under Wine" bash scripts/test-windows.sh
+    # A Wine prefix of the work tree's own: a fresh clone starts from a new one, so nothing an
+    # earlier run left in a prefix (an installed MSI, a lock) can decide the outcome.
+    part "Windows tests under Wine" env \
+        STARTORA_WINEPREFIX="${STARTORA_WINEPREFIX:-$root/build-win64-wine}" \
+        bash scripts/test-windows.sh
 fi
