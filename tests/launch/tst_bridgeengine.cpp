@@ -1,3 +1,4 @@
+#include "EngineLaunch.h"
 #include "core/Errors.h"
 #include "launch/BridgeEngine.h"
 #include "launch/BridgeWire.h"
@@ -9,35 +10,7 @@
 
 namespace {
 
-const QStringList Aliases{QStringLiteral("FIRMAALIAS"), QStringLiteral("LUNAALIAS"),
-                          QStringLiteral("KALDOR"), QStringLiteral("KALDORALIAS")};
-const QStringList Suffixes{QStringLiteral("\\NEW\\FIRMA"), QStringLiteral("\\NEW\\LUNA"),
-                           QStringLiteral("\\DATA"), QStringLiteral("\\NEW\\DATA")};
-
-// The engine calls of a launch, in the launch's order, as LaunchSequence makes them. Returns the
-// call that threw, or an empty text when every call went through.
-QString launch(DatabaseEngine& engine, const QString& database, const QString& network)
-{
-    QString step = QStringLiteral("ConfigMode");
-    try {
-        engine.ConfigMode();
-        for (qsizetype i = 0; i < Aliases.size(); ++i) {
-            step = QStringLiteral("DeleteAlias");
-            engine.DeleteAlias(Aliases.at(i));
-            step = QStringLiteral("AddStandardAlias");
-            engine.AddStandardAlias(Aliases.at(i), database + Suffixes.at(i),
-                                    QStringLiteral("PARADOX"));
-        }
-        step = QStringLiteral("SaveConfigFile");
-        engine.SaveConfigFile();
-        LaunchSequence::setNetDir(engine, network);
-        step = QStringLiteral("Close");
-        engine.Close();
-    } catch (const Error&) {
-        return step;
-    }
-    return QString();
-}
+using EngineLaunch::launch;
 
 // The bridge's standard nodes: a node before "NET DIR", so that the walk reads on, and one after.
 const QStringList StandardNodes{QStringLiteral("LANGDRIVER=ascii"),

@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "launch/BridgeEngine.h"
+#include "launch/EngineLaunch.h"
 #include "launch/LaunchSequence.h"
 
 #include <QDir>
@@ -17,34 +18,9 @@
 namespace {
 
 const QString EngineKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\Database Engine");
-const QStringList Aliases{QStringLiteral("FIRMAALIAS"), QStringLiteral("LUNAALIAS"),
-                          QStringLiteral("KALDOR"), QStringLiteral("KALDORALIAS")};
-const QStringList Suffixes{QStringLiteral("\\NEW\\FIRMA"), QStringLiteral("\\NEW\\LUNA"),
-                           QStringLiteral("\\DATA"), QStringLiteral("\\NEW\\DATA")};
-
-// The engine calls of a launch in the launch's order; the call that threw, or empty.
-QString launch(DatabaseEngine& engine, const QString& database, const QString& network)
-{
-    QString step = QStringLiteral("ConfigMode");
-    try {
-        engine.ConfigMode();
-        for (qsizetype i = 0; i < Aliases.size(); ++i) {
-            step = QStringLiteral("DeleteAlias");
-            engine.DeleteAlias(Aliases.at(i));
-            step = QStringLiteral("AddStandardAlias");
-            engine.AddStandardAlias(Aliases.at(i), database + Suffixes.at(i),
-                                    QStringLiteral("PARADOX"));
-        }
-        step = QStringLiteral("SaveConfigFile");
-        engine.SaveConfigFile();
-        LaunchSequence::setNetDir(engine, network);
-        step = QStringLiteral("Close");
-        engine.Close();
-    } catch (const Error&) {
-        return step;
-    }
-    return QString();
-}
+using EngineLaunch::Aliases;
+using EngineLaunch::launch;
+using EngineLaunch::Suffixes;
 
 enum class Setup
 {
