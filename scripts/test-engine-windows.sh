@@ -167,26 +167,7 @@ engine_launch_tests() {
         return
     fi
     # The smoke test leaves its display running; without it, one is started here.
-    if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-        Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        local i
-        for i in $(seq 50); do
-            xdpyinfo -display "$display" >/dev/null 2>&1 && break
-            sleep 0.2
-        done
-        DISPLAY="$display" openbox >"$work/wm.log" 2>&1 &
-        wm_pid=$!
-    fi
-    local test name
-    for test in engine_e2e_launch engine_e2e_no_bridge; do
-        name="engine: ${test#engine_e2e_}"
-        if "$test" >"$work/$test.txt" 2>&1; then
-            printf 'pass  %-28s %s\n' "$name" "$(tail -n1 "$work/$test.txt")"
-            passed=$((passed + 1))
-        else
-            printf 'FAIL  %-28s %s\n' "$name" "$(tr '\n' ' ' <"$work/$test.txt")"
-            failed=$((failed + 1))
-        fi
-    done
+    start_display
+    check "engine: launch" engine_e2e_launch
+    check "engine: no_bridge" engine_e2e_no_bridge
 }
