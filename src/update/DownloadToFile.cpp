@@ -1,5 +1,6 @@
 #include "DownloadToFile.h"
 
+#include "CurlLibrary.h"
 #include "SystemProxy.h"
 #include "UpdateSettings.h"
 #include "core/SaveFile.h"
@@ -8,12 +9,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #ifndef Q_OS_WIN
@@ -25,29 +23,28 @@
 
 namespace {
 
-bool curlReady()
+// Every call below is made once a transfer has loaded the library (fetch(),
+// isPermittedUpdateUrl()).
+const CurlLibrary& curl()
 {
-    static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return ready;
+    return *CurlLibrary::instance();
 }
 
 struct CurlUrlDeleter
 {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { curl().url_cleanup(url); }
 };
 struct CurlStringDeleter
 {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { curl().free(text); }
 };
 struct CurlEasyDeleter
 {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl().easy_cleanup(easy); }
 };
 struct CurlMultiDeleter
 {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { curl().multi_cleanup(multi); }
 };
 using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
 using CurlString = std::unique_ptr<char, CurlStringDeleter>;
@@ -55,7 +52,7 @@ using CurlString = std::unique_ptr<char, CurlStringDeleter>;
 QString urlPart(CURLU* url, CURLUPart part)
 {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK)
+    if (curl().url_get(url, part, &text, 0) != CURLUE_OK)
         return {};
     CurlString owned(text);
     return QString::fromUtf8(owned.get());
@@ -94,8 +91,8 @@ enum class Scheme
 // judgement and the fetch cannot disagree about the host.
 Scheme schemeOf(const QByteArray& url, bool* loopback = nullptr)
 {
-    CurlUrl handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
+    CurlUrl handle(curl().url());
+    if (!handle || curl().url_set(handle.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
         return Scheme::Refused;
     const QString scheme = urlPart(handle.get(), CURLUPART_SCHEME).toLower();
     const bool onLoopback = isLoopbackHost(urlPart(handle.get(), CURLUPART_HOST));
@@ -276,7 +273,7 @@ size_t onHeader(char*, size_t size, size_t count, void* userData) noexcept
         auto* transfer = static_cast<Transfer*>(userData);
         transfer->arrived += qint64(size * count);
         const char* effective = nullptr;
-        if (curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
+        if (curl().easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
             !effective || schemeOf(QByteArray(effective)) == Scheme::Refused) {
             return 0;
         }
@@ -299,7 +296,7 @@ size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept
         transfer->arrived += bytes;
         // A redirect's own body is no part of what is stored.
         long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         if (isRedirect(status))
             return size * count;
         transfer->received += bytes;
@@ -319,7 +316,7 @@ size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept
 bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, const Transfer& transfer,
              RateFloor& floor, CURLcode& result)
 {
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+    if (curl().multi_add_handle(multi, easy) != CURLM_OK)
         return false;
     // The multi interface lets an abort be seen within a tenth of a second; the
     // blocking easy call would look only at its once-a-second progress callback.
@@ -332,20 +329,20 @@ bool perform(CURLM* multi, CURL* easy, const DownloadOptions& options, const Tra
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (curl().multi_perform(multi, &running) != CURLM_OK)
             break;
         if (!running) {
             int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
                 if (message->msg == CURLMSG_DONE)
                     result = message->data.result;
             }
             break;
         }
-        if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK)
+        if (curl().multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK)
             break;
     }
-    curl_multi_remove_handle(multi, easy);
+    curl().multi_remove_handle(multi, easy);
     return result == CURLE_OK;
 }
 
@@ -360,7 +357,7 @@ bool mayRedirect(Scheme from, Scheme to)
 
 bool fetch(const QString& url, const QString& targetPath, const DownloadOptions& options)
 {
-    if (!curlReady())
+    if (!CurlLibrary::instance())
         return false;
     const QByteArray address = url.toUtf8();
     const Scheme scheme = schemeOf(address);
@@ -375,55 +372,55 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     if (!file.open())
         return false;
 
-    std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+    std::unique_ptr<CURL, CurlEasyDeleter> easy(curl().easy_init());
+    std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl().multi_init());
     if (!easy || !multi)
         return false;
 
     Transfer transfer{easy.get(), &file.device(), options.maxBytes, 0};
     const UpdateSettings::Limits limits = UpdateSettings::limits();
     CURL* e = easy.get();
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, one hop at a time, so that each address is
     // judged before anything is asked of it: curl would judge only the scheme, and
     // a loopback mirror's redirect to a remote http host would be sent before the
     // answer could be refused.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
 #ifdef Q_OS_WIN
     // Schannel fails a transfer whose certificate's revocation server cannot be
     // reached, which is the rule on closed office networks and behind inspecting
     // proxies; the check is kept wherever the server answers. (Other TLS back ends
     // ignore the option.)
-    curl_easy_setopt(e, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
-    curl_easy_setopt(e, CURLOPT_PROXY_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+    curl().easy_setopt(e, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+    curl().easy_setopt(e, CURLOPT_PROXY_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
 #endif
     const QByteArray trusted = QFile::encodeName(UpdateSettings::trustedCertificates());
     if (!trusted.isEmpty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, trusted.constData());
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+        curl().easy_setopt(e, CURLOPT_CAINFO, trusted.constData());
+    curl().easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     // Time limits in a worker thread must not rely on signals.
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A name lookup runs in a thread of curl's own that cannot be interrupted; by
     // default ending the transfer waits for it, so a name server that never answers
     // would outlast every time limit and every abort. The lookup is left behind
     // instead, and ends on its own.
-    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));
+    curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
+    curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
+    curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));
     if (options.maxBytes > 0)
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
+        curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
     // A loopback mirror is never reached through a proxy.
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Startora");
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+    curl().easy_setopt(e, CURLOPT_USERAGENT, "Startora");
+    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl().easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
     // Larger reads mean fewer calls into the body callback and fewer writes to disk.
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 512L * 1024);
+    curl().easy_setopt(e, CURLOPT_BUFFERSIZE, 512L * 1024);
 
     // The total limit and the rate floor hold for all hops together.
     const auto deadline = std::chrono::steady_clock::now() + options.totalLimit;
@@ -432,14 +429,14 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     Scheme currentScheme = scheme;
     long status = 0;
     for (int hop = 0;; ++hop) {
-        curl_easy_setopt(e, CURLOPT_URL, current.constData());
+        curl().easy_setopt(e, CURLOPT_URL, current.constData());
         std::chrono::milliseconds left = limits.connect;
         if (options.totalLimit.count() > 0) {
             left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left.count()));
+            curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left.count()));
         }
 #ifdef Q_OS_WIN
         // Each hop may have a proxy of its own (a bypass list, a script). Loopback
@@ -452,17 +449,17 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
                                            std::min(left, limits.connect), options.abort)
                            .toUtf8();
         // Empty means a direct connection, whatever the environment says.
-        curl_easy_setopt(e, CURLOPT_PROXY, proxy.constData());
+        curl().easy_setopt(e, CURLOPT_PROXY, proxy.constData());
 #endif
         CURLcode result = CURLE_OK;
         if (!perform(multi.get(), e, options, transfer, floor, result))
             return false;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
         if (!isRedirect(status))
             break;
         const char* next = nullptr;
-        if (hop >= MaxRedirects || curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
-            !next) {
+        if (hop >= MaxRedirects ||
+            curl().easy_getinfo(e, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) {
             return false;
         }
         const Scheme nextScheme = schemeOf(QByteArray(next));
@@ -474,7 +471,7 @@ bool fetch(const QString& url, const QString& targetPath, const DownloadOptions&
     if (status < 200 || status > 299)
         return false;
     const char* effective = nullptr;
-    if (curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective ||
+    if (curl().easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective ||
         schemeOf(QByteArray(effective)) == Scheme::Refused) {
         return false;
     }
@@ -511,5 +508,5 @@ bool DownloadToFile(const QString& url, const QString& targetPath,
 
 bool isPermittedUpdateUrl(const QString& url)
 {
-    return curlReady() && schemeOf(url.toUtf8()) != Scheme::Refused;
+    return CurlLibrary::instance() && schemeOf(url.toUtf8()) != Scheme::Refused;
 }
