@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
@@ -22,30 +24,46 @@ QString fileFor(const QString& name, int pixels)
     return QStringLiteral(":/icons/%1-%2.png").arg(name).arg(pixels);
 }
 
-// The picture at exactly that many pixels, from the rendered file of that size or,
-// failing that, scaled down from the nearest larger one (up from the largest).
-QPixmap loadPixels(const QString& name, int pixels)
+// Qt's reader asks every image format plugin whether it reads PNG better than Qt does, which
+// loads them all (SVG with the Qt SVG library, JPEG with libjpeg, GIF, ICO...) at the first
+// picture of every start. The pictures are PNG files of the program's own, so Qt's own PNG
+// reader is asked for by name, and no plugin is loaded.
+QPixmap readPng(const QString& fileName)
 {
-    QPixmap pm(fileFor(name, pixels));
-    if (!pm.isNull())
-        return pm;
+    QImageReader reader(fileName, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// The sizes the picture was rendered at, smallest first.
+QList<int> renderedSizes(const QString& name)
+{
     const QString prefix = name + u'-';
-    int best = 0;
+    QList<int> sizes;
     for (const QString& entry :
          QDir(QStringLiteral(":/icons")).entryList({prefix + QStringLiteral("*.png")})) {
         bool ok = false;
         const int size = entry.mid(prefix.size()).chopped(4).toInt(&ok);
-        if (!ok)
-            continue;
-        // The smallest size above the one wanted, else the largest there is.
-        if (best == 0 || (size >= pixels && (best < pixels || size < best)) ||
-            (best < pixels && size > best))
-            best = size;
+        if (ok)
+            sizes.append(size);
     }
-    if (best == 0)
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+// The picture at exactly that many pixels, from the rendered file of that size or,
+// failing that, scaled down from the nearest larger one (up from the largest).
+QPixmap loadPixels(const QString& name, int pixels)
+{
+    if (const QString exact = fileFor(name, pixels); QFile::exists(exact))
+        return readPng(exact);
+    const QList<int> sizes = renderedSizes(name);
+    if (sizes.isEmpty())
         return {};
+    const auto larger = std::lower_bound(sizes.begin(), sizes.end(), pixels);
+    const int best = larger != sizes.end() ? *larger : sizes.last();
     misses().append(QStringLiteral("%1@%2").arg(name).arg(pixels));
-    return QPixmap(fileFor(name, best))
+    return readPng(fileFor(name, best))
         .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -81,6 +99,16 @@ public:
         }
         QPixmapCache::insert(key, pm);
         return pm;
+    }
+
+    // Where a window system asks for the sizes there are (the X11 window icon), it gets the
+    // rendered ones, instead of a set of its own that would be scaled at every start.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> list;
+        for (const int size : renderedSizes(m_name))
+            list.append(QSize(size, size));
+        return list;
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override

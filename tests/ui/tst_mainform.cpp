@@ -66,6 +66,25 @@ class TestMainForm : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // First, before any other window of this process has read a picture: the main window's
+    // pictures are read by Qt's own PNG reader, and no image format plugin comes with them.
+    void startLoadsNoImagePlugin()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("reads the process's own list of mapped files");
+#else
+        MainFixture f;
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        Main_Form->grab();
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/imageformats/"), mapped.constData());
+#endif
+    }
+
     // ------------------------------------------------------------ start-up and close
 
     void firstStartCreatesBothFiles()
@@ -775,9 +794,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
         QCOMPARE(Main_Form->image4->geometry(), QRect(669, 73, 33, 33));
         QCOMPARE(Main_Form->image5->geometry(), QRect(669, 73, 33, 33));
-        // Offline: only the grey globe.
+        // Offline: only the grey globe, once the check has ended.
+        QTRY_VERIFY(Main_Form->image5->isVisible());
         QVERIFY(!Main_Form->image4->isVisible());
-        QVERIFY(Main_Form->image5->isVisible());
         QCOMPARE(Main_Form->cxProgressBar1->x(), 208);
         QCOMPARE(Main_Form->cxProgressBar1->width(), 495);
         QCOMPARE(Main_Form->statusPanelText(0), QString());

@@ -5,9 +5,9 @@
 #include "MainFixture.h"
 
 #include "Ribbon.h"
-#include "ui/TAddMod_form.h"
 #include "ui/Pictures.h"
 #include "ui/TAboutBox.h"
+#include "ui/TAddMod_form.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -46,6 +46,7 @@ private Q_SLOTS:
     void disabledLookComesFromTheStyle();
     void sizesNotRenderedAreScaledAndNoted();
     void windowsDrawOnlyRenderedSizes();
+    void iconOffersItsRenderedSizes();
 };
 
 void TestPictures::everySvgIsRendered()
@@ -137,6 +138,19 @@ void TestPictures::windowsDrawOnlyRenderedSizes()
     AddMod_form->adjustSize();
     AddMod_form->grab();
     QCOMPARE(Pictures::missedSizes(), before);
+}
+
+// A window system that picks its sizes from the icon (the X11 window icon) asks for rendered
+// ones only, and nothing is scaled at each start.
+void TestPictures::iconOffersItsRenderedSizes()
+{
+    const QIcon icon = Pictures::icon(QStringLiteral("app-logo"));
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}}));
+    const QStringList before = Pictures::missedSizes();
+    for (const QSize& size : icon.availableSizes())
+        QCOMPARE(icon.pixmap(size, 1.0).size(), size);
+    QCOMPARE(Pictures::missedSizes(), before);
+    QVERIFY(Pictures::icon(QStringLiteral("no-such-picture")).availableSizes().isEmpty());
 }
 
 QTEST_MAIN(TestPictures)
