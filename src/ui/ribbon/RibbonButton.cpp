@@ -43,8 +43,10 @@ void RibbonButton::syncWithCommand()
     if (!m_command)
         return;
     setEnabled(m_command->isEnabled());
-    const bool layoutChanged =
-        m_caption != m_command->text() || m_visibleInCommand != m_command->isVisible();
+    const bool captionChanged = m_caption != m_command->text();
+    const bool layoutChanged = captionChanged || m_visibleInCommand != m_command->isVisible();
+    if (captionChanged)
+        m_sizeForStyle = {};
     m_caption = m_command->text();
     m_visibleInCommand = m_command->isVisible();
     setText(RibbonText::plain(m_caption));
@@ -73,6 +75,9 @@ void RibbonButton::activate()
 
 QSize RibbonButton::sizeForStyle(RibbonButtonStyle style) const
 {
+    QSize& size = m_sizeForStyle.at(std::size_t(style));
+    if (size.isValid())
+        return size;
     const QFontMetrics fm(font());
     const int row = rowHeight(fm);
     switch (style) {
@@ -80,17 +85,20 @@ QSize RibbonButton::sizeForStyle(RibbonButtonStyle style) const
         int textWidth = 0;
         for (const QString& line : RibbonText::largeButtonLines(m_caption, fm))
             textWidth = std::max(textWidth, RibbonText::width(line, fm));
-        return {std::max(LargeButtonMinWidth, textWidth + 2 * LargeButtonPadding),
+        size = {std::max(LargeButtonMinWidth, textWidth + 2 * LargeButtonPadding),
                 contentHeight(fm)};
+        break;
     }
     case RibbonButtonStyle::Small:
-        return {SmallButtonPadding + SmallIconSize + SmallButtonTextGap +
+        size = {SmallButtonPadding + SmallIconSize + SmallButtonTextGap +
                     RibbonText::width(m_caption, fm) + 2 * SmallButtonPadding,
                 row};
+        break;
     case RibbonButtonStyle::IconOnly:
-        return {row, row};
+        size = {row, row};
+        break;
     }
-    return {};
+    return size;
 }
 
 QRect RibbonButton::captionRect() const
@@ -162,8 +170,10 @@ bool RibbonButton::event(QEvent* e)
         }
         return true;
     }
-    if (e->type() == QEvent::FontChange)
+    if (e->type() == QEvent::FontChange) {
+        m_sizeForStyle = {};
         emit geometryChanged();
+    }
     return QAbstractButton::event(e);
 }
 

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include <array>
+
 struct RibbonColors;
 
 // The button of one command in a group or in the quick access toolbar. It follows the
@@ -57,4 +59,8 @@ private:
     const RibbonColors& m_colors;
     QString m_caption;
     bool m_visibleInCommand = true;
+    // The size in each form, measured once per caption and font: a ribbon lays out every group
+    // at every shrink level whenever one button changes, which measured the same captions
+    // hundreds of times while the main window was built.
+    mutable std::array<QSize, 3> m_sizeForStyle;
 };

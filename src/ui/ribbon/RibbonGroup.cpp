@@ -120,7 +120,9 @@ int RibbonGroup::captionWidth() const
 {
     if (m_caption.isEmpty())
         return 0;
-    return RibbonText::width(m_caption, QFontMetrics(font())) + 2 * CaptionMargin;
+    if (m_captionWidth < 0)
+        m_captionWidth = RibbonText::width(m_caption, QFontMetrics(font())) + 2 * CaptionMargin;
+    return m_captionWidth;
 }
 
 int RibbonGroup::widthAtLevel(int level) const
@@ -207,6 +209,7 @@ void RibbonGroup::resizeEvent(QResizeEvent*)
 void RibbonGroup::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::FontChange) {
+        m_captionWidth = -1;
         placeButtons();
         emit layoutChanged();
     }

@@ -71,6 +71,8 @@ private:
     void placeButtons();
 
     QString m_caption;
+    // Measured once per font; -1 until then.
+    mutable int m_captionWidth = -1;
     const RibbonColors& m_colors;
     QList<Item> m_items;
     QList<int> m_separatorX;
