@@ -2,7 +2,6 @@
 
 #include "EndRequests.h"
 
-#include "core/OsServices.h"
 #include "settings/ShortcutTargets.h"
 #include "ui/Fonts.h"
 #include "ui/SkinMessageBox.h"
@@ -12,7 +11,6 @@
 #include "ui/Tdetalii_form.h"
 #include "ui/Tupdateinternet_form.h"
 #include "ui/Tveriunenoua_form.h"
-#include "update/VersionCheck.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,12 +27,10 @@ Tveriunenoua_form* veriunenoua_form = nullptr;
 Tupdateinternet_form* updateinternet_form = nullptr;
 
 Startora::Startora()
-    : m_versionPrefetch(std::make_unique<VersionPrefetch>(OsServices::tempFolder()))
 {
     // Every window is laid out for this font; it must be in force before the first one exists.
     Fonts::install();
     Main_Form = new TMain_Form;
-    Main_Form->setVersionPrefetch(m_versionPrefetch.get());
     AddMod_form = new TAddMod_form(Main_Form, Main_Form->VirtualTable1);
     AboutBox = new TAboutBox(ShortcutTargets::AboutLink, Main_Form);
     detalii_form = new Tdetalii_form(Main_Form, Main_Form->VirtualTable1);

@@ -6,9 +6,6 @@ class TAboutBox;
 class Tdetalii_form;
 class Tveriunenoua_form;
 class Tupdateinternet_form;
-class VersionPrefetch;
-
-#include <memory>
 
 // The launcher's six windows, each created once at start-up in this order and
 // kept until the program ends. Other windows reach each one through its single
@@ -30,15 +27,11 @@ public:
     Startora(const Startora&) = delete;
     Startora& operator=(const Startora&) = delete;
 
-    // Shows the main window (which runs the version check before it is first
-    // drawn) and processes events until the main window has been closed.
+    // Shows the main window (which starts the version check beside it) and processes
+    // events until the main window has been closed.
     int run();
 
     // Shows the main window in front of the others and gives it the keyboard (or the dialog
     // that is open over it), restoring it when minimised.
     void bringToFront();
-
-private:
-    // Started before any window, so that the server is asked while they are built.
-    std::unique_ptr<VersionPrefetch> m_versionPrefetch;
 };

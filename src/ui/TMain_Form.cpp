@@ -54,6 +54,8 @@ constexpr int GlobeLeft = 669;
 constexpr int GlobeTop = 73;
 constexpr int GlobeSize = 33;
 constexpr int ClosingDelayMs = 3000;
+// The latest the version check starts after the main window was shown, painted or not.
+constexpr int VersionCheckDelayMs = 500;
 
 // The picture drawn as resources/icons/<name>.svg.
 QIcon svgIcon(const QString& name)
@@ -123,6 +125,8 @@ TMain_Form::TMain_Form(QWidget* parent)
     RichEdit1->hide();
 
     placeOverlays();
+    // Neither globe until the version check has ended.
+    updateGlobes();
     connect(m_ribbon, &Ribbon::minimizedChanged, this, &TMain_Form::updateGlobes);
 
     // The scheme in force is the skin store's: the ribbon and the status bar follow it. Until
@@ -272,9 +276,31 @@ void TMain_Form::Timer1Timer()
 
 void TMain_Form::FormShow()
 {
-    const VersionCheckResult result = checkVersion(
-        OsServices::tempFolder(), m_dialogs.AboutBox->versionText(),
-        [this](bool fetched) { showGlobe(fetched); }, m_versionPrefetch);
+    // The check runs beside the window: the window is on screen and usable while the server is
+    // asked, and a server that is slow or gone costs the user no wait.
+    m_versionCheck = new BackgroundVersionCheck(this);
+    connect(m_versionCheck, &BackgroundVersionCheck::finished, this,
+            [this] { ErrorReport::guard([this] { versionChecked(); }); });
+    // Loading the transfer library takes more processor time than painting the window: the
+    // window is painted first, and a window that is not painted soon (started minimised)
+    // does not hold the check back for long.
+    QTimer::singleShot(VersionCheckDelayMs, this, &TMain_Form::startVersionCheck);
+    m_versionCheckPending = true;
+}
+
+void TMain_Form::startVersionCheck()
+{
+    if (!m_versionCheckPending)
+        return;
+    m_versionCheckPending = false;
+    m_versionCheck->start(OsServices::tempFolder(), m_dialogs.AboutBox->versionText());
+}
+
+void TMain_Form::versionChecked()
+{
+    const VersionCheckResult& result = m_versionCheck->result();
+    showGlobe(result.fetched);
+    m_versionCheck->rethrowError();
     if (!result.fetched)
         return;
     RichEdit1->setPlainText(result.fileText);
@@ -322,6 +348,8 @@ void TMain_Form::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), dialogColor());
+    if (m_versionCheckPending)
+        QTimer::singleShot(0, this, &TMain_Form::startVersionCheck);
 }
 
 // ---------------------------------------------------------------- colour schemes

@@ -18,7 +18,7 @@ class QPlainTextEdit;
 class QTableView;
 class QTimer;
 class Ribbon;
-class VersionPrefetch;
+class BackgroundVersionCheck;
 class TAddMod_form;
 class TAboutBox;
 class Tdetalii_form;
@@ -48,6 +48,9 @@ public:
     // --- start-up and shut-down
     void FormCreate();
     void FormShow();
+    // The version check's end: the globe, the version text and, for another version, the
+    // upgrade window.
+    void versionChecked();
     void FormClose();
     void Timer1Timer();
     void ProcessTabDelimitedFile(const QString& fileName);
@@ -118,8 +121,6 @@ public:
     // The first line of the version file fetched at start-up, kept as fetched: RichEdit1
     // holds the whole text too, but a text control rewrites line breaks.
     QString newVersion() const { return m_newVersion; }
-    // The version file's transfer started with the program; FormShow waits for it.
-    void setVersionPrefetch(VersionPrefetch* prefetch) { m_versionPrefetch = prefetch; }
 
     // The windows the main window opens. They are made after it (they need its catalogue),
     // so the program's start hands them over once they exist.
@@ -189,9 +190,12 @@ private:
     Ribbon* m_ribbon = nullptr;
     bool m_shown = false;
     QString m_newVersion;
-    VersionPrefetch* m_versionPrefetch = nullptr;
+    void startVersionCheck();
+    BackgroundVersionCheck* m_versionCheck = nullptr;
+    bool m_versionCheckPending = false;
     Dialogs m_dialogs;
-    bool m_globeWanted[2] = {true, true}; // image4, image5, while the ribbon shows its groups
+    // image4, image5, while the ribbon shows its groups: neither until the check has ended.
+    bool m_globeWanted[2] = {false, false};
     std::shared_ptr<DatabaseEngine> m_engine;
     std::unique_ptr<MainLaunchView> m_launchView;
     std::unique_ptr<LaunchSequence> m_launch;

@@ -26,9 +26,10 @@ inline const QString DownloadingText = QStringLiteral("Se descarca ");
 inline const QString NothingToDownloadText = QStringLiteral("Nimic de descarcat");
 inline const QString InvalidVersionText = QStringLiteral("Versiune invalida pe server");
 
-// How long a fetch may take. The version check runs before the main window is
-// first drawn, so a dead or silent server must cost only a few seconds there,
-// while a slow but live download of a large kit file must be allowed to go on.
+// How long a fetch may take. The version check and the kit list are small files a
+// user waits for (the globe, the upgrade window), so a dead or silent server must
+// cost only a few seconds there, while a slow but live download of a large kit file
+// must be allowed to go on.
 struct Limits
 {
     // Name lookup and connection together.

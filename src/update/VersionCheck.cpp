@@ -27,48 +27,58 @@ QString firstLine(const QString& text)
     return untilLineBreak(text);
 }
 
-VersionPrefetch::VersionPrefetch(const QString& tempFolder)
-    : m_url(versionFileUrl())
-    , m_path(tempFolder + UpdateSettings::VersionTempFile)
+BackgroundVersionCheck::~BackgroundVersionCheck()
 {
-    m_fetched = std::async(std::launch::async, [url = m_url, path = m_path] {
+    if (m_thread.joinable()) {
+        m_abort = true;
+        m_thread.join();
+    }
+}
+
+void BackgroundVersionCheck::start(const QString& tempFolder, const QString& ownVersion)
+{
+    if (m_thread.joinable())
+        return;
+    m_thread = std::thread([this, tempFolder, ownVersion] {
+        VersionCheckResult result;
+        std::exception_ptr error;
         try {
-            return DownloadToFile(url, path, DownloadOptions::smallFile());
+            result = checkVersion(
+                tempFolder, ownVersion, [&result](bool fetched) { result.fetched = fetched; },
+                &m_abort);
         } catch (...) {
-            return false;
+            error = std::current_exception();
         }
+        // Delivered in this object's thread; dropped with the object if it is destroyed
+        // first (its destructor waits for this thread, so the object is alive here).
+        QMetaObject::invokeMethod(
+            this,
+            [this, result, error] {
+                m_result = result;
+                m_error = error;
+                Q_EMIT finished();
+            },
+            Qt::QueuedConnection);
     });
 }
 
-VersionPrefetch::~VersionPrefetch()
+void BackgroundVersionCheck::rethrowError() const
 {
-    if (m_fetched.valid())
-        m_fetched.wait();
-}
-
-std::optional<bool> VersionPrefetch::take(const QString& url, const QString& path)
-{
-    if (!m_fetched.valid())
-        return std::nullopt;
-    const bool fetched = m_fetched.get();
-    if (url != m_url || path != m_path)
-        return std::nullopt;
-    return fetched;
+    if (m_error)
+        std::rethrow_exception(m_error);
 }
 
 VersionCheckResult checkVersion(const QString& tempFolder, const QString& ownVersion,
                                 const std::function<void(bool fetched)>& onFetched,
-                                VersionPrefetch* prefetch)
+                                const std::atomic<bool>* abort)
 {
     const QString path = tempFolder + UpdateSettings::VersionTempFile;
     const QString url = versionFileUrl();
 
     VersionCheckResult result;
-    // A transfer made for another address or file has ended by now (take() waits),
-    // so it cannot overwrite the file of this one.
-    const std::optional<bool> prefetched = prefetch ? prefetch->take(url, path) : std::nullopt;
-    result.fetched =
-        prefetched ? *prefetched : DownloadToFile(url, path, DownloadOptions::smallFile());
+    DownloadOptions options = DownloadOptions::smallFile();
+    options.abort = abort;
+    result.fetched = DownloadToFile(url, path, options);
     if (onFetched)
         onFetched(result.fetched);
     if (!result.fetched)

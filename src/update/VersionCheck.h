@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <exception>
 #include <functional>
-#include <future>
-#include <optional>
+#include <thread>
 
 struct VersionCheckResult
 {
@@ -21,33 +23,41 @@ struct VersionCheckResult
 // The text before the first CR or LF, without it; the whole text if it has none.
 QString firstLine(const QString& text);
 
-// The version file's transfer, started on a thread of its own as soon as the program
-// starts, so that the wait for the server overlaps the building of the windows.
-// The check still happens where it always did: checkVersion() waits for the
-// transfer and reads the file then. Destroying it waits for the transfer too.
-class VersionPrefetch
+// The version check on a thread of its own, so that the window it reports to is on screen and
+// usable while the update server is asked, however long the server takes to answer or to fail.
+// finished() comes in the thread the check belongs to. Destroying a check that has not finished
+// ends its transfer (within a tenth of a second) and waits for its thread; nothing is reported
+// then.
+class BackgroundVersionCheck : public QObject
 {
+    Q_OBJECT
 public:
-    // Starts fetching the server's version file into tempFolder + "BRNVtemp.txt".
-    explicit VersionPrefetch(const QString& tempFolder);
-    ~VersionPrefetch();
-    VersionPrefetch(const VersionPrefetch&) = delete;
-    VersionPrefetch& operator=(const VersionPrefetch&) = delete;
+    using QObject::QObject;
+    ~BackgroundVersionCheck() override;
 
-    // Whether the transfer worked, once it has ended, if it fetched from url into
-    // path; nothing when it was made for another address or file, or already taken.
-    std::optional<bool> take(const QString& url, const QString& path);
+    // Starts checkVersion(tempFolder, ownVersion); once per check, later calls do nothing.
+    void start(const QString& tempFolder, const QString& ownVersion);
+
+    // Once finished() has come: what the check found, and whether reading the fetched
+    // file threw (result().fetched is true then). rethrowError() throws what it threw.
+    const VersionCheckResult& result() const { return m_result; }
+    bool failed() const { return bool(m_error); }
+    void rethrowError() const;
+
+Q_SIGNALS:
+    void finished();
 
 private:
-    QString m_url;
-    QString m_path;
-    std::future<bool> m_fetched;
+    std::atomic<bool> m_abort{false};
+    std::thread m_thread;
+    VersionCheckResult m_result;
+    std::exception_ptr m_error;
 };
 
 // Fetches the version file into tempFolder + "BRNVtemp.txt" and compares its first
 // line with ownVersion. onFetched learns whether the fetch worked before the file is
-// read, so the caller can show that even when reading then throws Error. With a
-// prefetch for the same file, its transfer stands for the fetch.
+// read, so the caller can show that even when reading then throws Error. Setting abort
+// (from another thread) ends the transfer; the fetch has failed then.
 VersionCheckResult checkVersion(const QString& tempFolder, const QString& ownVersion,
                                 const std::function<void(bool fetched)>& onFetched = {},
-                                VersionPrefetch* prefetch = nullptr);
+                                const std::atomic<bool>* abort = nullptr);

@@ -6,8 +6,8 @@
 #include "../update/TestServer.h"
 
 #include "catalogue/VirtualTable.h"
-#include "ui/DesktopShell.h"
 #include "launch/DatabaseEngine.h"
+#include "ui/DesktopShell.h"
 #include "ui/LaunchProgressBar.h"
 #include "ui/TAddMod_form.h"
 #include "ui/Tdetalii_form.h"
@@ -292,7 +292,8 @@ private Q_SLOTS:
         f.start();
         Main_Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
-        QVERIFY(Main_Form->image4->isVisible());
+        // The check ends after the window is on screen.
+        QTRY_VERIFY(Main_Form->image4->isVisible());
         QVERIFY(!Main_Form->image5->isVisible());
         QCOMPARE(Main_Form->RichEdit1->toPlainText().isEmpty(), versionFile.trimmed().isEmpty());
         QCOMPARE(veriunenoua_form->isVisible(), upgrade);
@@ -304,14 +305,41 @@ private Q_SLOTS:
         }
     }
 
+    // The window does not wait for the update server: it is on screen, and takes the keyboard,
+    // while the server has not answered; the answer shows when it comes.
+    void windowDoesNotWaitForTheServer()
+    {
+        TestServer server;
+        QVERIFY(server.isRunning());
+        server.setHeld("/VER.txt", "2.03");
+        MainFixture f;
+        UpdateSettings::setUpdateBaseUrl(server.baseUrl());
+        f.start();
+        Main_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QTRY_COMPARE(server.waiting(), 1);
+        QVERIFY(!Main_Form->image4->isVisible());
+        QVERIFY(!Main_Form->image5->isVisible());
+        QVERIFY(!veriunenoua_form->isVisible());
+        Main_Form->dxBarButtonFindClick();
+        QTRY_VERIFY(AddMod_form->isVisible());
+        AddMod_form->close();
+
+        server.release();
+        QTRY_VERIFY(veriunenoua_form->isVisible());
+        QVERIFY(Main_Form->image4->isVisible());
+        QVERIFY(!Main_Form->image5->isVisible());
+        QCOMPARE(Main_Form->newVersion(), QStringLiteral("2.03"));
+    }
+
     void offlineShowsGreyGlobe()
     {
         MainFixture f;
         f.start();
         Main_Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
+        QTRY_VERIFY(Main_Form->image5->isVisible());
         QVERIFY(!Main_Form->image4->isVisible());
-        QVERIFY(Main_Form->image5->isVisible());
         QVERIFY(!veriunenoua_form->isVisible());
         QCOMPARE(Main_Form->RichEdit1->toPlainText(), QStringLiteral("RichEdit1"));
         QVERIFY(f.reports.isEmpty() && f.messages.isEmpty());
@@ -391,7 +419,7 @@ private Q_SLOTS:
         QSignalSpy closed(Main_Form, &TMain_Form::closed);
         Main_Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Main_Form));
-        QVERIFY(veriunenoua_form->isVisible());
+        QTRY_VERIFY(veriunenoua_form->isVisible());
 
         QTest::mouseClick(
             veriunenoua_form->findChild<QPushButton*>(QStringLiteral("bsSkinButton1")),

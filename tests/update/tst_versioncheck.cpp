@@ -4,6 +4,7 @@
 #include "update/VersionCheck.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,9 +17,8 @@ private slots:
     void check_data();
     void check();
     void offlineLeavesOlderFileUnread();
-    void prefetchStandsForTheFetch();
-    void prefetchForAnotherFileIsNotUsed_data();
-    void prefetchForAnotherFileIsNotUsed();
+    void backgroundCheckReportsInItsOwnThread();
+    void destroyingACheckEndsItsTransfer();
 };
 
 void TestVersionCheck::firstLineOf_data()
@@ -121,63 +121,69 @@ void TestVersionCheck::offlineLeavesOlderFileUnread()
     QCOMPARE(older.readAll(), QByteArray("2.03"));
 }
 
-void TestVersionCheck::prefetchStandsForTheFetch()
+void TestVersionCheck::backgroundCheckReportsInItsOwnThread()
 {
     QTemporaryDir temp;
     TestServer server;
     server.setHeld("/VER.txt", "2.03\r\n");
     UpdateSettings::setUpdateBaseUrl(server.baseUrl());
-    VersionPrefetch prefetch(temp.path() + "/");
-    // The server is asked before any check runs.
+
+    BackgroundVersionCheck check;
+    QList<QThread*> reportedIn;
+    connect(&check, &BackgroundVersionCheck::finished, this,
+            [&] { reportedIn << QThread::currentThread(); });
+    check.start(temp.path() + "/", QStringLiteral("2.02"));
+    // The server is being asked, and the caller goes on meanwhile.
     QTRY_COMPARE(server.waiting(), 1);
+    QVERIFY(reportedIn.isEmpty());
     server.release();
 
-    QList<bool> seen;
-    const VersionCheckResult result = checkVersion(
-        temp.path() + "/", QStringLiteral("2.02"), [&](bool fetched) { seen << fetched; },
-        &prefetch);
-    QCOMPARE(seen, QList<bool>{true});
-    QVERIFY(result.fetched);
-    QCOMPARE(result.newVersion, QStringLiteral("2.03"));
-    QVERIFY(result.differs);
+    QTRY_COMPARE(reportedIn.size(), 1);
+    QCOMPARE(reportedIn.first(), QThread::currentThread());
+    QVERIFY(!check.failed());
+    QVERIFY(check.result().fetched);
+    QCOMPARE(check.result().newVersion, QStringLiteral("2.03"));
+    QVERIFY(check.result().differs);
+    // A second start asks nothing more.
+    check.start(temp.path() + "/", QStringLiteral("2.02"));
+    QTest::qWait(50);
+    QCOMPARE(reportedIn.size(), 1);
     QCOMPARE(server.requests().count(QStringLiteral("/VER.txt")), 1);
 }
 
-void TestVersionCheck::prefetchForAnotherFileIsNotUsed_data()
+void TestVersionCheck::destroyingACheckEndsItsTransfer()
 {
-    QTest::addColumn<bool>("otherServer");
-    QTest::addColumn<bool>("otherFolder");
-    QTest::addColumn<int>("requests");
+    // Limits far longer than the test: only the abort can end the transfer.
+    const UpdateSettings::Limits defaults = UpdateSettings::limits();
+    UpdateSettings::Limits patient = defaults;
+    patient.connect = std::chrono::minutes(10);
+    patient.stall = std::chrono::minutes(10);
+    patient.smallFileTotal = std::chrono::minutes(10);
+    UpdateSettings::setLimits(patient);
+    auto restore = qScopeGuard([&] { UpdateSettings::setLimits(defaults); });
 
-    // A test points the check at its server after the program started: the prefetch
-    // went to the address in force then and its failure must not be taken.
-    QTest::newRow("another address") << true << false << 1;
-    QTest::newRow("another folder") << false << true << 2;
-}
-
-void TestVersionCheck::prefetchForAnotherFileIsNotUsed()
-{
-    QFETCH(bool, otherServer);
-    QFETCH(bool, otherFolder);
-    QFETCH(int, requests);
-
-    QTemporaryDir early;
     QTemporaryDir temp;
+    QFile older(temp.filePath(QStringLiteral("BRNVtemp.txt")));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("2.02");
+    older.close();
     TestServer server;
-    server.setBody("/VER.txt", "2.04");
-    UpdateSettings::setUpdateBaseUrl(
-        otherServer ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()) : server.baseUrl());
-    VersionPrefetch prefetch((otherFolder ? early.path() : temp.path()) + "/");
+    server.setHeld("/VER.txt", "2.03");
     UpdateSettings::setUpdateBaseUrl(server.baseUrl());
 
-    const VersionCheckResult result =
-        checkVersion(temp.path() + "/", QStringLiteral("2.02"), {}, &prefetch);
-    QVERIFY(result.fetched);
-    QCOMPARE(result.newVersion, QStringLiteral("2.04"));
-    QFile file(temp.filePath(QStringLiteral("BRNVtemp.txt")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("2.04"));
-    QCOMPARE(server.requests().count(QStringLiteral("/VER.txt")), requests);
+    int reports = 0;
+    {
+        BackgroundVersionCheck check;
+        connect(&check, &BackgroundVersionCheck::finished, this, [&] { ++reports; });
+        check.start(temp.path() + "/", QStringLiteral("2.02"));
+        QTRY_COMPARE(server.waiting(), 1);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(reports, 0);
+    server.release();
+    // The transfer that was ended left the file of the earlier run as it was.
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("2.02"));
 }
 
 QTEST_GUILESS_MAIN(TestVersionCheck)
