@@ -143,8 +143,12 @@ lay_out_programs() {
     cp "$build/Startora.exe" "$folder/"
     cp "$prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
     cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+    # libcurl is not imported: the first transfer loads it from the program's folder.
+    local curl
+    curl="$(find_dll libcurl.dll)" || { echo "libcurl.dll is not in $prefix/bin" >&2; return 1; }
+    cp "$curl" "$folder/"
     copy_imports "$folder/Startora.exe" "$folder/platforms/qwindows.dll" \
-        "$folder/styles/qwindowsvistastyle.dll"
+        "$folder/styles/qwindowsvistastyle.dll" "$folder/libcurl.dll"
     # The engine bridge beside the launcher (linked statically); its stand-in engine stays in
     # the build.
     cp "$bridge_build/startora-engine32.exe" "$folder/"
