@@ -48,11 +48,12 @@ const std::optional<QString>& Link::value(Field field) const
     return field == Imagine ? absent : m_values[field];
 }
 
-void Link::setValue(Field field, const QString& text)
+void Link::setValue(Field field, QString text)
 {
     if (field == Imagine)
         throw Error(QStringLiteral("The field %1 is calculated and cannot be assigned")
                         .arg(fieldName(field)));
     const qsizetype width = fieldWidth(field);
-    m_values[field] = text.size() <= width ? text : leftCharacters(text, width);
+    // Moved, not copied: a list file of a million links sets five million values.
+    m_values[field] = text.size() <= width ? std::move(text) : leftCharacters(text, width);
 }

@@ -33,7 +33,7 @@ public:
     const std::optional<QString>& value(Field field) const;
     // Stores at most fieldWidth() characters of text, cutting the rest without complaint.
     // Throws Error for the picture field, which holds no value.
-    void setValue(Field field, const QString& text);
+    void setValue(Field field, QString text);
 
     bool operator==(const Link&) const = default;
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -82,6 +83,7 @@ std::vector<Link> parseListFile(QByteArrayView bytes)
     }
 
     std::vector<Link> links;
+    links.reserve(std::size_t(std::count(p, end, '\n')) + 1);
     while (p < end) {
         const char* lineEnd = p;
         while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
