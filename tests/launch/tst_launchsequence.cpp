@@ -480,8 +480,8 @@ void TestLaunchSequence::foldersTheCodePageCannotHoldStopBeforeTheEngine_data()
     QTest::addColumn<QString>("netDir");
     // A lone surrogate is text no 8-bit encoding holds, on every system.
     const QString lone = QString(QChar(0xD800));
-    QTest::newRow("database folder") << QStringLiteral("D:\F") + lone << QStringLiteral("D:\Net");
-    QTest::newRow("network folder") << QStringLiteral("D:\F") << QStringLiteral("D:\Net") + lone;
+    QTest::newRow("database folder") << QStringLiteral("D:\\F") + lone << QStringLiteral("D:\\Net");
+    QTest::newRow("network folder") << QStringLiteral("D:\\F") << QStringLiteral("D:\\Net") + lone;
 #ifdef Q_OS_WIN
     // A Greek letter is in no Central European code page (the tests run in code page 1250);
     // "?" in its place would point the engine at another folder.
