@@ -72,6 +72,35 @@ engine_wait_end() {
     return 1
 }
 
+# Microseconds since the epoch; the locale's decimal mark does not matter.
+engine_clock() { printf '%s\n' "${EPOCHREALTIME//[!0-9]/}"; }
+
+# Waits for the main window to close and then for the launcher to end, both polled every 20 ms,
+# and prints the time between the two. Fails when the window is still open after $1 seconds, or
+# the launcher still runs $2 seconds after its window closed (a process that lingers after its
+# window has gone looks ended to the user, who may start it again and find it still holding its
+# files).
+engine_closing_time() {
+    local open_limit=$(($1 * 1000000)) end_limit=$(($2 * 1000000)) start closed="" now
+    start="$(engine_clock)"
+    while kill -0 "$engine_pid" 2>/dev/null; do
+        now="$(engine_clock)"
+        if [[ -z "$closed" ]]; then
+            DISPLAY="$display" xwininfo -id "$engine_main" 2>/dev/null | grep -q IsViewable ||
+                closed="$now"
+            ((now - start < open_limit)) || { echo "the window still open after $1 s"; return 1; }
+        elif ((now - closed >= end_limit)); then
+            echo "still running $2 s after its window closed"
+            return 1
+        fi
+        sleep 0.02
+    done
+    now="$(engine_clock)"
+    [[ -n "$closed" ]] || closed="$now"
+    local ms=$(((now - closed) / 1000))
+    printf '%d.%03d s\n' $((ms / 1000)) $((ms % 1000))
+}
+
 # A launch configures the stand-in engine through the zip's bridge, in the launch's order, then
 # starts the link's program, and the launcher closes by itself.
 engine_e2e_launch() {
@@ -99,7 +128,12 @@ engine_e2e_launch() {
         echo "the link's program did not run; engine log: $(tr '\r\n' '  ' <"$dir/engine/fake-engine.log" 2>/dev/null)"
         return 1
     }
-    engine_wait_end 30 || { echo "the launcher did not close after the launch"; return 1; }
+    local closing
+    closing="$(engine_closing_time 30 10)" || {
+        echo "the launcher did not close after the launch: $closing"
+        kill "$engine_pid" 2>/dev/null
+        return 1
+    }
 
     # The calls in the launch's order, handles left out.
     local expected actual
@@ -130,7 +164,7 @@ engine_e2e_launch() {
     fi
     grep -q $'^node\tNET DIR\t\\\\\\\\srv\\\\net\r$' "$dir/engine/fake-engine.state" ||
         { echo "NET DIR not in the engine's configuration"; return 1; }
-    echo "aliases and NET DIR configured through the bridge, then the program ran"
+    echo "aliases and NET DIR configured through the bridge, then the program ran; the launcher ended $closing after its window closed"
 }
 
 # Without the bridge the launch ends in the engine message; the launcher stays usable and ends

@@ -246,9 +246,18 @@ check_second_copy() {
     local requests
     requests="$(find "$user_folder/instance/requests" -type f 2>/dev/null | wc -l)"
     [[ "$requests" -eq 0 ]] || { echo "the first copy did not take the second one's request"; return 1; }
-    # Under Wine with openbox the first copy's SetForegroundWindow does not reach the window
-    # manager (the same program on Linux comes to the front), so the front is reported, not
-    # required.
+    # The front is reported, not required: Wine 8's X11 driver never asks the window manager
+    # to activate a window it manages. SetForegroundWindow only changes Wine's own idea of
+    # the active window (its driver moves the X focus itself only for windows no manager
+    # handles, and it has no _NET_ACTIVE_WINDOW request at all), and Qt's raise() changes
+    # nothing in Wine's stacking, where the launcher is already the top window. A window
+    # minimised by the manager is not even known as minimised to Windows programs there (Wine
+    # ignores the manager's iconic state for a window without a minimise box, which the main
+    # window has none of), so no restore reaches it either. Minimising and restoring the window,
+    # or hiding and showing it, does reach openbox (a mapped window is activated) but not icewm,
+    # and on Windows would play both animations at every second start, so the launcher keeps to
+    # Windows' own calls (SW_RESTORE when minimised, SetForegroundWindow). The same program on
+    # Linux comes to the front.
     if [[ -n "$shown" ]]; then
         echo "the second copy ended, the first one took its request and came to the front"
     else
