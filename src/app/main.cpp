@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     if (instance.claim() == SingleInstance::Claim::Running) {
 #ifdef Q_OS_WIN
         // Windows lets a program take the foreground only when the one in front allows it:
-        // this copy was just started by the user, so it is in front and passes that on.
+        // this copy was just started by the user, so it is in front and passes that on, and
+        // stays until the running copy has come forward.
         ::AllowSetForegroundWindow(ASFW_ANY);
 #endif
         instance.askRunningToShow();

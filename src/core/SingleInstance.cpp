@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -54,14 +56,23 @@ SingleInstance::Claim SingleInstance::claim()
     return Claim::First;
 }
 
-bool SingleInstance::askRunningToShow()
+bool SingleInstance::askRunningToShow(std::chrono::milliseconds wait)
 {
     // A name of its own per request: two later starts at once must not meet in one file.
     const QString name = QStringLiteral("show-%1-%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QDateTime::currentMSecsSinceEpoch());
     QFile request(QDir(requestFolder()).filePath(name));
-    return request.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!request.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    request.close();
+    // The running copy removes the request once its window has been brought forward. No event
+    // loop runs here (the file system watcher of another copy is what hears us), so the file
+    // is looked at a few times a second.
+    QDeadlineTimer deadline(wait);
+    while (request.exists() && !deadline.hasExpired())
+        QThread::msleep(20);
+    return true;
 }
 
 void SingleInstance::takeRequests()
@@ -71,9 +82,11 @@ void SingleInstance::takeRequests()
         folder.entryList(QStringList{QLatin1String(RequestPattern)}, QDir::Files | QDir::Hidden);
     if (requests.isEmpty())
         return;
+    // Answered before the requests are removed: the copy that asked waits for their removal,
+    // and its leave to bring a window to the front lasts only as long as it runs.
+    Q_EMIT showRequested();
     for (const QString& request : requests)
         folder.remove(request);
-    Q_EMIT showRequested();
 }
 
 QString SingleInstance::defaultFolder()

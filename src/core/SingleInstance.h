@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+
 class QFileSystemWatcher;
 
 // One launcher per user. Two copies would each save their own catalogue at close, and the
@@ -34,8 +36,11 @@ public:
     };
     Claim claim();
 
-    // Asks the running copy to show its window. False when the request could not be left.
-    bool askRunningToShow();
+    // Asks the running copy to show its window, and waits until it has (at most `wait`): the
+    // copy the user has just started is the one the system lets bring a window to the front,
+    // and it can hand that on only while it runs. False when the request could not be left;
+    // a request not taken within the wait stays for the running copy to take later.
+    bool askRunningToShow(std::chrono::milliseconds wait = std::chrono::seconds(5));
 
     // The user's own folder for the lock: the session's runtime folder on Linux (it is
     // emptied at logout), the local application data on Windows.

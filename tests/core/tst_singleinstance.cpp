@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 // The other copies are this program started again with a role:
 //   --later <folder>  claims; exits 0 when it was first, 1 when it found a running copy and
@@ -35,11 +37,13 @@ int runRole(const char* role, const QString& folder)
     return 4;
 }
 
+// Runs the event loop meanwhile, so that a running copy in this process hears the request.
 int startLater(const QString& folder)
 {
     QProcess later;
+    QSignalSpy finished(&later, &QProcess::finished);
     later.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--later"), folder});
-    if (!later.waitForFinished(60000))
+    if (!finished.wait(60000))
         return -1;
     return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2;
 }
@@ -63,14 +67,45 @@ private Q_SLOTS:
         QSignalSpy shown(&first, &SingleInstance::showRequested);
         QCOMPARE(first.claim(), SingleInstance::Claim::First);
 
+        // The later copy ends once it has been answered.
         QCOMPARE(startLater(folder), 1);
-        QVERIFY(shown.wait(30000));
         QCOMPARE(shown.size(), 1);
         QVERIFY(requests(folder).isEmpty());
 
         // Each later start is heard, not only the first one.
         QCOMPARE(startLater(folder), 1);
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 30000);
+    }
+
+    // The asking copy stays until the running one has answered (its window is in front by then),
+    // and does not wait for ever when no copy answers.
+    void askingCopyWaitsForTheAnswer()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("instance"));
+        SingleInstance first(folder);
+        std::atomic<bool> answered{false};
+        connect(&first, &SingleInstance::showRequested, this, [&answered] { answered = true; });
+        QCOMPARE(first.claim(), SingleInstance::Claim::First);
+
+        std::atomic<int> outcome{-1};
+        std::thread later([&] {
+            SingleInstance asking(folder);
+            const bool left = asking.askRunningToShow(std::chrono::minutes(1));
+            outcome = left && answered ? 1 : 0;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome != -1, 30000);
+        later.join();
+        QCOMPARE(outcome.load(), 1);
+        QVERIFY(requests(folder).isEmpty());
+
+        // Nobody watching: the request is left for later and the asking copy ends.
+        QTemporaryDir unwatched;
+        const QString other = unwatched.filePath(QStringLiteral("instance"));
+        QVERIFY(QDir().mkpath(other + QStringLiteral("/requests")));
+        SingleInstance lonely(other);
+        QVERIFY(lonely.askRunningToShow(std::chrono::milliseconds(100)));
+        QCOMPARE(requests(other).size(), 1);
     }
 
     void requestLeftBeforeWatchingIsHeard()
