@@ -49,6 +49,12 @@ Startora::Startora()
     veriunenoua_form = new Tveriunenoua_form(hooks);
     updateinternet_form = new Tupdateinternet_form;
     Main_Form->setDialogs({AddMod_form, AboutBox, detalii_form, veriunenoua_form});
+    // Qt polishes every new window at the first turn of the event loop, shown or not: for the
+    // dialogs that took about 3 ms before the main window was first painted. Each is polished
+    // when it is first shown instead.
+    for (QWidget* dialog : std::initializer_list<QWidget*>{AddMod_form, AboutBox, detalii_form,
+                                                           veriunenoua_form, updateinternet_form})
+        QCoreApplication::removePostedEvents(dialog, QEvent::PolishRequest);
 }
 
 Startora::~Startora()
