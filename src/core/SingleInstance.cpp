@@ -59,13 +59,21 @@ SingleInstance::Claim SingleInstance::claim()
 bool SingleInstance::askRunningToShow(std::chrono::milliseconds wait)
 {
     // A name of its own per request: two later starts at once must not meet in one file.
-    const QString name = QStringLiteral("show-%1-%2")
+    const QString name = QStringLiteral("%1-%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QDateTime::currentMSecsSinceEpoch());
-    QFile request(QDir(requestFolder()).filePath(name));
-    if (!request.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const QDir folder(requestFolder());
+    // Made under another name and renamed once closed: the running copy sees only closed
+    // requests, which Windows lets it remove.
+    QFile making(folder.filePath(QStringLiteral("making-") + name));
+    if (!making.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    request.close();
+    making.close();
+    QFile request(folder.filePath(QStringLiteral("show-") + name));
+    if (!making.rename(request.fileName())) {
+        making.remove();
+        return false;
+    }
     // The running copy removes the request once its window has been brought forward. No event
     // loop runs here (the file system watcher of another copy is what hears us), so the file
     // is looked at a few times a second.
