@@ -9,8 +9,10 @@ asan_build="${STARTORA_ASAN_DIR:-$root/build-asan}"
 tsan_build="${STARTORA_TSAN_DIR:-$root/build-tsan}"
 jobs="${STARTORA_JOBS:-$(nproc)}"
 
-# The download worker T1, the upgrade window, DownloadToFile and the main window's timers.
-tsan_tests=(tst_t1 tst_veriunenoua_form tst_downloadtofile tst_mainflow tst_mainform)
+# The download worker T1, the upgrade window, DownloadToFile, the version check beside the main
+# window, the main window's timers, and a second copy waiting for the running one.
+tsan_tests=(tst_t1 tst_veriunenoua_form tst_downloadtofile tst_versioncheck tst_curllibrary
+    tst_singleinstance tst_mainflow tst_mainform)
 
 export QT_QPA_PLATFORM=offscreen
 # Any report fails the test that made it; leaks are reported when a test ends.
