@@ -14,6 +14,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/xvfb.sh"
 sdk="${STARTORA_WIN64_SDK:-$HOME/.cache/startora/win64-sdk}"
 prefix="$sdk/qt6-mingw"
 native="${STARTORA_BUILD_DIR:-$root/build}"
@@ -58,12 +59,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
 fi
 
 # No window manager: the first map is the program's own window.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && break
-    sleep 0.2
-done
+start_xvfb "$display" "$work/xvfb.log"
 # A server already running for another display would keep Wine's desktop there; one server,
 # started here and kept for the whole run, serves every start.
 /usr/lib/wine/wineserver -k 2>/dev/null || true

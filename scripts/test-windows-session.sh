@@ -22,6 +22,7 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/xvfb.sh"
 zip="${STARTORA_WIN64_ZIP:-$root/dist/Startora-win64.zip}"
 display=":${STARTORA_SESSION_DISPLAY:-98}"
 wine=/usr/lib/wine/wine64
@@ -58,12 +59,7 @@ fi
 "$wineserver" -k 2>/dev/null
 "$wineserver" -w 2>/dev/null
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && break
-    sleep 0.2
-done
+start_xvfb "$display" "$work/xvfb.log"
 DISPLAY="$display" openbox >"$work/wm.log" 2>&1 &
 wm_pid=$!
 export DISPLAY="$display"

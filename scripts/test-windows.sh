@@ -17,6 +17,7 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/xvfb.sh"
 sdk="${STARTORA_WIN64_SDK:-$HOME/.cache/startora/win64-sdk}"
 prefix="$sdk/qt6-mingw"
 build="${STARTORA_WIN64_BUILD_DIR:-$root/build-win64}"
@@ -142,13 +143,7 @@ smoke() {
 # A virtual display with a window manager, started once for the tests that show the launcher.
 start_display() {
     [[ -z "${xvfb_pid:-}" ]] || return 0
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local i
-    for i in $(seq 50); do
-        xdpyinfo -display "$display" >/dev/null 2>&1 && break
-        sleep 0.2
-    done
+    start_xvfb "$display" "$work/xvfb.log"
     DISPLAY="$display" openbox >"$work/wm.log" 2>&1 &
     wm_pid=$!
 }
