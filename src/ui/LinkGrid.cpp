@@ -11,11 +11,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-LinkGrid::LinkGrid(VirtualTable* table, GridFilterProxy* proxy, QWidget* parent)
+LinkGrid::LinkGrid(VirtualTable* table, GridFilterProxy* proxy, const QFont& font,
+                   QWidget* parent)
     : QTableView(parent)
     , m_table(table)
     , m_proxy(proxy)
 {
+    setFont(font);
     setObjectName(QStringLiteral("cxGrid1"));
     setAccessibleName(QStringLiteral("Legaturi Kaldoria"));
     auto* header = new GridHeader(proxy, this);

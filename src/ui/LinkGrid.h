@@ -16,7 +16,9 @@ class LinkGrid : public QTableView
     Q_OBJECT
 
 public:
-    LinkGrid(VirtualTable* table, GridFilterProxy* proxy, QWidget* parent);
+    // The grid is drawn in font from the start: its header measures its captions once, in the
+    // font they are shown in, instead of again after a change of font.
+    LinkGrid(VirtualTable* table, GridFilterProxy* proxy, const QFont& font, QWidget* parent);
 
     // The menu a right-click or the menu key opens, once the row under it is current.
     void setPopupMenu(QMenu* menu) { m_popup = menu; }

@@ -2,6 +2,20 @@
 
 #include <QLabel>
 
+namespace {
+// A panel is as wide as it was made and as high as the bar lets it be, whatever its text, so it
+// never measures one: the bar is laid out without loading the panels' font, which is needed
+// only once a text is shown.
+class StatusPanel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return {minimumWidth(), 0}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+} // namespace
+
 MainStatusBar::MainStatusBar(QWidget* parent)
     : QStatusBar(parent)
 {
@@ -12,7 +26,7 @@ MainStatusBar::MainStatusBar(QWidget* parent)
     panelFont.setStyleHint(QFont::SansSerif);
     const int widths[PanelCount] = {200, 250};
     for (int i = 0; i < PanelCount; ++i) {
-        auto* panel = new QLabel(this);
+        auto* panel = new StatusPanel(this);
         panel->setObjectName(QStringLiteral("dxStatusBarPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setTextFormat(Qt::PlainText);

@@ -1,12 +1,13 @@
 #include "Pictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -35,20 +36,40 @@ QPixmap readPng(const QString& fileName)
     return QPixmap::fromImage(reader.read());
 }
 
-// The sizes the picture was rendered at, smallest first.
+// The names in a folder of the program's resources. QResource lists them as they are stored;
+// QDir would build a file information object for each and sort them, which took a millisecond
+// at start-up.
+class ResourceFolder : public QResource
+{
+public:
+    using QResource::QResource;
+    using QResource::children;
+};
+
+// The sizes each picture was rendered at, smallest first, read from one listing of the pictures.
+const QHash<QString, QList<int>>& renderedSizeIndex()
+{
+    static const QHash<QString, QList<int>> index = [] {
+        QHash<QString, QList<int>> sizes;
+        for (const QString& entry : ResourceFolder(QStringLiteral(":/icons")).children()) {
+            if (!entry.endsWith(QLatin1String(".png")))
+                continue;
+            const qsizetype dash = entry.lastIndexOf(u'-');
+            bool ok = false;
+            const int size = entry.mid(dash + 1).chopped(4).toInt(&ok);
+            if (dash > 0 && ok)
+                sizes[entry.left(dash)].append(size);
+        }
+        for (QList<int>& list : sizes)
+            std::sort(list.begin(), list.end());
+        return sizes;
+    }();
+    return index;
+}
+
 QList<int> renderedSizes(const QString& name)
 {
-    const QString prefix = name + u'-';
-    QList<int> sizes;
-    for (const QString& entry :
-         QDir(QStringLiteral(":/icons")).entryList({prefix + QStringLiteral("*.png")})) {
-        bool ok = false;
-        const int size = entry.mid(prefix.size()).chopped(4).toInt(&ok);
-        if (ok)
-            sizes.append(size);
-    }
-    std::sort(sizes.begin(), sizes.end());
-    return sizes;
+    return renderedSizeIndex().value(name);
 }
 
 // The picture at exactly that many pixels, from the rendered file of that size or,

@@ -103,14 +103,12 @@ TMain_Form::TMain_Form(QWidget* parent)
     cxProgressBar1 = new LaunchProgressBar(this);
     cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
 
-    const qreal ratio = devicePixelRatioF();
+    // Their pictures are read when the version check first shows one.
     image4 = new QLabel(this);
     image4->setObjectName(QStringLiteral("image4"));
-    image4->setPixmap(Pictures::pixmap(QStringLiteral("globe-online"), GlobeSize, ratio));
     image4->setAccessibleName(QStringLiteral("Server de actualizare disponibil"));
     image5 = new QLabel(this);
     image5->setObjectName(QStringLiteral("image5"));
-    image5->setPixmap(Pictures::pixmap(QStringLiteral("globe-offline"), GlobeSize, ratio));
     image5->setAccessibleName(QStringLiteral("Server de actualizare indisponibil"));
     for (QLabel* globe : {image4, image5}) {
         globe->setAttribute(Qt::WA_TranslucentBackground);
@@ -182,8 +180,7 @@ void TMain_Form::buildRibbon()
 
 void TMain_Form::buildGrid()
 {
-    auto* grid = new LinkGrid(VirtualTable1, DataSource1, this);
-    grid->setFont(Fonts::uiFont(10));
+    auto* grid = new LinkGrid(VirtualTable1, DataSource1, Fonts::uiFont(10), this);
     grid->setPopupMenu(dxRibbonPopupMenu1);
     connect(grid, &LinkGrid::launchRequested, this,
             [this] { ErrorReport::guard([this] { cxGrid1DBTableView1DblClick(); }); });
@@ -212,8 +209,14 @@ void TMain_Form::updateGlobes()
     // The globes stand over the ribbon's groups: a minimised ribbon takes them away with its
     // groups instead of leaving them over the grid.
     const bool groupsShown = !m_ribbon->isMinimized();
-    image4->setVisible(groupsShown && m_globeWanted[0]);
-    image5->setVisible(groupsShown && m_globeWanted[1]);
+    const QString pictures[2] = {QStringLiteral("globe-online"), QStringLiteral("globe-offline")};
+    QLabel* const globes[2] = {image4, image5};
+    for (int i = 0; i < 2; ++i) {
+        const bool shown = groupsShown && m_globeWanted[i];
+        if (shown && globes[i]->pixmap().isNull())
+            globes[i]->setPixmap(Pictures::pixmap(pictures[i], GlobeSize, devicePixelRatioF()));
+        globes[i]->setVisible(shown);
+    }
 }
 
 void TMain_Form::placeOverlays()

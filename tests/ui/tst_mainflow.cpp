@@ -295,6 +295,7 @@ private Q_SLOTS:
         // The check ends after the window is on screen.
         QTRY_VERIFY(Main_Form->image4->isVisible());
         QVERIFY(!Main_Form->image5->isVisible());
+        QCOMPARE(Main_Form->image4->pixmap().deviceIndependentSize(), QSizeF(33, 33));
         QCOMPARE(Main_Form->RichEdit1->toPlainText().isEmpty(), versionFile.trimmed().isEmpty());
         QCOMPARE(veriunenoua_form->isVisible(), upgrade);
         QVERIFY(f.reports.isEmpty());

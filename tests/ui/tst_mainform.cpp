@@ -797,11 +797,23 @@ private Q_SLOTS:
         // Offline: only the grey globe, once the check has ended.
         QTRY_VERIFY(Main_Form->image5->isVisible());
         QVERIFY(!Main_Form->image4->isVisible());
+        QCOMPARE(Main_Form->image5->pixmap().deviceIndependentSize(), QSizeF(33, 33));
         QCOMPARE(Main_Form->cxProgressBar1->x(), 208);
         QCOMPARE(Main_Form->cxProgressBar1->width(), 495);
         QCOMPARE(Main_Form->statusPanelText(0), QString());
         QCOMPARE(Main_Form->statusPanelText(1), QString());
         QVERIFY(!Main_Form->RichEdit1->isVisible());
+        // The panels keep their places whatever they hold.
+        const auto* first = Main_Form->findChild<QLabel*>(QStringLiteral("dxStatusBarPanel0"));
+        const auto* second = Main_Form->findChild<QLabel*>(QStringLiteral("dxStatusBarPanel1"));
+        QVERIFY(first && second);
+        for (const QString& text : {QString(), QStringLiteral("Se executa Kaldoria Contabilitate")}) {
+            Main_Form->setStatusPanelText(0, text);
+            Main_Form->setStatusPanelText(1, text);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(first->geometry(), QRect(2, 3, 200, 18));
+            QCOMPARE(second->geometry(), QRect(208, 3, 250, 18));
+        }
     }
 };
 
