@@ -42,10 +42,17 @@ qsizetype Link::fieldWidth(Field field)
     return Fields[field].width;
 }
 
-const std::optional<QString>& Link::value(Field field) const
+std::optional<QStringView> Link::view(Field field) const
 {
-    static const std::optional<QString> absent;
-    return field == Imagine ? absent : m_values[field];
+    if (field == Imagine || !(m_present & (1u << field)))
+        return std::nullopt;
+    return QStringView(m_text).sliced(m_spans[field].start, m_spans[field].length);
+}
+
+std::optional<QString> Link::value(Field field) const
+{
+    const std::optional<QStringView> text = view(field);
+    return text ? std::optional<QString>(text->toString()) : std::nullopt;
 }
 
 void Link::setValue(Field field, QString text)
@@ -54,6 +61,65 @@ void Link::setValue(Field field, QString text)
         throw Error(QStringLiteral("The field %1 is calculated and cannot be assigned")
                         .arg(fieldName(field)));
     const qsizetype width = fieldWidth(field);
-    // Moved, not copied: a list file of a million links sets five million values.
-    m_values[field] = text.size() <= width ? std::move(text) : leftCharacters(text, width);
+    if (characterCount(text) > width)
+        text = leftCharacters(text, width);
+    // The fields are laid out afresh, the new one in its place.
+    QString laidOut;
+    std::array<Span, StoredFieldCount> spans{};
+    const quint8 present = m_present | quint8(1u << field);
+    for (int i = 0; i < StoredFieldCount; ++i) {
+        if (!(present & (1u << i)))
+            continue;
+        const QStringView fieldText = i == field ? QStringView(text) : *view(Field(i));
+        spans[i] = {quint16(laidOut.size()), quint16(fieldText.size())};
+        laidOut += fieldText;
+    }
+    m_text = std::move(laidOut);
+    m_spans = spans;
+    m_present = present;
+}
+
+Link Link::fromFields(QString fields)
+{
+    Link link;
+    link.m_text = std::move(fields);
+    const QStringView text(link.m_text);
+    qsizetype start = 0;
+    for (int field = 0; field < StoredFieldCount; ++field) {
+        const qsizetype separator = text.indexOf(u';', start);
+        if (separator < 0)
+            break;
+        const qsizetype length = separator - start;
+        if (length > fieldWidth(Field(field)) &&
+            characterCount(text.sliced(start, length)) > fieldWidth(Field(field))) {
+            // Too long: cut, and every field laid out afresh, as assigning them one by one does.
+            Link cut;
+            for (int i = 0; i < field; ++i)
+                cut.setValue(Field(i), link.view(Field(i))->toString());
+            qsizetype from = start;
+            for (int i = field; i < StoredFieldCount; ++i) {
+                const qsizetype end = text.indexOf(u';', from);
+                if (end < 0)
+                    break;
+                cut.setValue(Field(i), text.sliced(from, end - from).toString());
+                from = end + 1;
+            }
+            return cut;
+        }
+        link.m_spans[field] = {quint16(start), quint16(length)};
+        link.m_present |= quint8(1u << field);
+        start = separator + 1;
+    }
+    return link;
+}
+
+bool Link::operator==(const Link& other) const
+{
+    if (m_present != other.m_present)
+        return false;
+    for (int field = 0; field < StoredFieldCount; ++field) {
+        if (view(Field(field)) != other.view(Field(field)))
+            return false;
+    }
+    return true;
 }

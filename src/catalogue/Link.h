@@ -30,13 +30,31 @@ public:
     // Maximum length in characters; 0 for the picture field.
     static qsizetype fieldWidth(Field field);
 
-    const std::optional<QString>& value(Field field) const;
+    // A copy of the field's text; absent for the picture field.
+    std::optional<QString> value(Field field) const;
+    // The field's text where it is kept, without a copy: valid until the link changes.
+    std::optional<QStringView> view(Field field) const;
     // Stores at most fieldWidth() characters of text, cutting the rest without complaint.
     // Throws Error for the picture field, which holds no value.
     void setValue(Field field, QString text);
 
-    bool operator==(const Link&) const = default;
+    // The link of a list-file line, decoded: each field followed by ";", the first fields only,
+    // nothing after the last ";".
+    static Link fromFields(QString fields);
+
+    bool operator==(const Link& other) const;
 
 private:
-    std::array<std::optional<QString>, StoredFieldCount> m_values;
+    // The texts of all fields live in one string, each as an offset and a length: a million
+    // links loaded from a list file take a million allocations instead of five million. Fields
+    // are at most 1000 characters, so the line fits 16-bit offsets.
+    struct Span
+    {
+        quint16 start = 0;
+        quint16 length = 0;
+    };
+
+    QString m_text;
+    std::array<Span, StoredFieldCount> m_spans{};
+    quint8 m_present = 0; // a bit per field
 };

@@ -15,22 +15,90 @@
 
 namespace {
 
-// ";", CR and LF never occur inside a multi-byte character, neither in UTF-8 nor in the trail
-// bytes of the Windows code pages, so lines and fields are split as bytes and decoded one by one.
-Link parseLine(const char* begin, const char* end)
+#ifdef Q_OS_WIN
+// The fields of [begin, end), each followed by ";", decoded one by one.
+Link parseFieldByField(const char* begin, const char* end)
 {
     Link link;
     const char* fieldStart = begin;
-    for (int field = 0; field < Link::StoredFieldCount; ++field) {
+    for (int field = 0; field < Link::StoredFieldCount && fieldStart < end; ++field) {
         const auto* separator =
             static_cast<const char*>(std::memchr(fieldStart, ';', std::size_t(end - fieldStart)));
-        if (!separator)
-            break; // whatever follows the last ";" is not a field
         link.setValue(Link::Field(field),
                       decode8(QByteArrayView(fieldStart, separator - fieldStart)));
         fieldStart = separator + 1;
     }
     return link;
+}
+#endif
+
+// ";", CR and LF never occur inside a multi-byte character, neither in UTF-8 nor in the trail
+// bytes of the Windows code pages, so lines and fields are split as bytes. The fields are decoded
+// in one piece, up to the fifth ";": whatever follows is not a field.
+Link parseLine(const char* begin, const char* end)
+{
+    const char* fieldsEnd = begin;
+    int separators = 0;
+    for (; separators < Link::StoredFieldCount; ++separators) {
+        const auto* separator =
+            static_cast<const char*>(std::memchr(fieldsEnd, ';', std::size_t(end - fieldsEnd)));
+        if (!separator)
+            break;
+        fieldsEnd = separator + 1;
+    }
+    if (separators == 0)
+        return Link();
+    QString fields = decode8(QByteArrayView(begin, fieldsEnd - begin));
+#ifdef Q_OS_WIN
+    // Windows could read a double-byte code page's lead byte and the ";" after it, which is no
+    // character of that code page, as one character: such a line is decoded field by field.
+    if (fields.count(u';') != separators)
+        return parseFieldByField(begin, fieldsEnd);
+#endif
+    return Link::fromFields(std::move(fields));
+}
+
+// The first CR or LF at or after a position, for positions that only move forward. Each is
+// found with memchr, which compares many bytes at a time, and each byte of the text is searched
+// once: a line of 80 bytes costs two short searches instead of a loop over its bytes.
+class LineEnds
+{
+public:
+    LineEnds(const char* begin, const char* end)
+        : m_end(end)
+        , m_cr(find(begin, '\r'))
+        , m_lf(find(begin, '\n'))
+    {}
+
+    const char* from(const char* p)
+    {
+        if (m_cr < p)
+            m_cr = find(p, '\r');
+        if (m_lf < p)
+            m_lf = find(p, '\n');
+        return std::min(m_cr, m_lf);
+    }
+
+private:
+    const char* find(const char* p, char c) const
+    {
+        const void* hit = std::memchr(p, c, std::size_t(m_end - p));
+        return hit ? static_cast<const char*>(hit) : m_end;
+    }
+
+    const char* m_end;
+    const char* m_cr;
+    const char* m_lf;
+};
+
+std::size_t countLineFeeds(const char* p, const char* end)
+{
+    std::size_t count = 0;
+    while (const void* hit = std::memchr(p, '\n', std::size_t(end - p))) {
+        ++count;
+        p = static_cast<const char*>(hit) + 1;
+    }
+    return count;
 }
 
 // Most fields are plain ASCII, the same bytes in every 8-bit encoding: those are
@@ -83,13 +151,11 @@ std::vector<Link> parseListFile(QByteArrayView bytes)
     }
 
     std::vector<Link> links;
-    links.reserve(std::size_t(std::count(p, end, '\n')) + 1);
+    links.reserve(countLineFeeds(p, end) + 1);
+    LineEnds lineEnds(p, end);
     while (p < end) {
-        const char* lineEnd = p;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
-            ++lineEnd;
+        const char* lineEnd = lineEnds.from(p);
         links.push_back(parseLine(p, lineEnd));
-
         // CR LF is one line end; LF CR is two, the CR ending an empty line. A line end at the
         // very end of the text starts no further line.
         p = lineEnd;
@@ -105,7 +171,7 @@ QByteArray serializeListFile(const VirtualTable& table)
     qsizetype size = 0;
     for (int row = 0; row < table.recordCount(); ++row) {
         for (int field = 0; field < Link::StoredFieldCount; ++field) {
-            const std::optional<QString>& value = table.link(row).value(Link::Field(field));
+            const std::optional<QStringView> value = table.link(row).view(Link::Field(field));
             size += (value ? value->size() : 0) + 1;
         }
         size += 2;
@@ -116,7 +182,7 @@ QByteArray serializeListFile(const VirtualTable& table)
         const Link& link = table.link(row);
         for (int field = 0; field < Link::StoredFieldCount; ++field) {
             // The format has no notation for an absent field; empty is what reads back closest.
-            const std::optional<QString>& value = link.value(Link::Field(field));
+            const std::optional<QStringView> value = link.view(Link::Field(field));
             if (value)
                 appendEncoded(bytes, *value);
             bytes += ';';

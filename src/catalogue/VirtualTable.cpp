@@ -239,18 +239,18 @@ std::vector<VirtualTable::Row> VirtualTable::orderedRows(std::vector<Link> links
     // labels come from the user's own list file, so no seed is needed against crafted ones.
     struct LabelHash
     {
-        std::size_t operator()(const QString& label) const { return qHash(label, 0); }
+        std::size_t operator()(QStringView label) const { return qHash(label, 0); }
     };
-    std::unordered_map<QString, std::size_t, LabelHash> labelNumbers;
+    std::unordered_map<QStringView, std::size_t, LabelHash> labelNumbers;
     std::vector<LabelSortKey> labelKeys;
     std::vector<std::size_t> labelOf(links.size(), NoLabel);
     for (std::size_t i = 0; i < links.size(); ++i) {
-        const std::optional<QString>& label = links[i].value(Link::Versiunea);
+        const std::optional<QStringView> label = links[i].view(Link::Versiunea);
         if (!label)
             continue;
         const auto [found, added] = labelNumbers.try_emplace(*label, labelKeys.size());
         if (added)
-            labelKeys.push_back(m_collator.sortKey(*label));
+            labelKeys.push_back(m_collator.sortKey(label->toString()));
         labelOf[i] = found->second;
     }
 
@@ -292,10 +292,10 @@ VirtualTable::Row VirtualTable::makeRow(Link link) const
 
 std::optional<LabelSortKey> VirtualTable::sortKey(const Link& link) const
 {
-    const std::optional<QString>& label = link.value(Link::Versiunea);
+    const std::optional<QStringView> label = link.view(Link::Versiunea);
     if (!label)
         return std::nullopt;
-    return m_collator.sortKey(*label);
+    return m_collator.sortKey(label->toString());
 }
 
 bool VirtualTable::lessThan(const Row& left, const Row& right)
@@ -343,7 +343,7 @@ void VirtualTable::postEdit()
 {
     const int from = m_current;
     Row& row = m_rows[from];
-    const bool labelChanged = m_pending.value(Link::Versiunea) != row.link.value(Link::Versiunea);
+    const bool labelChanged = m_pending.view(Link::Versiunea) != row.link.view(Link::Versiunea);
     row.link = std::move(m_pending);
     if (labelChanged)
         row.key = sortKey(row.link);

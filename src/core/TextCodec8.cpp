@@ -6,6 +6,14 @@
 
 namespace {
 
+bool isAscii(QByteArrayView bytes)
+{
+    uchar any = 0;
+    for (const char c : bytes)
+        any |= uchar(c);
+    return any < 0x80;
+}
+
 // Length in UTF-16 units of the character that starts at i.
 qsizetype characterLength(QStringView text, qsizetype i)
 {
@@ -163,6 +171,10 @@ QString withCedillas(QStringView text)
 
 QString decode8(QByteArrayView bytes)
 {
+    // Most texts are plain ASCII, the same characters in UTF-8 and in every ANSI code page, and
+    // Qt widens those many bytes at a time.
+    if (!bytes.isEmpty() && isAscii(bytes))
+        return QString::fromLatin1(bytes);
 #ifdef Q_OS_WIN
     // The single-byte ANSI code pages give every byte a character, and WideCharToMultiByte
     // maps it back.

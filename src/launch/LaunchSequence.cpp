@@ -36,7 +36,7 @@ bool LaunchSequence::outerStage(const Link* link)
     }
 
     // Plain concatenation, as stored: a folder ending in "\" gives a doubled separator.
-    const QString& database = *link->value(Link::CaleBD);
+    const QString database = *link->value(Link::CaleBD);
     for (const AliasStep& step : AliasSteps)
         m_paths.*step.folder = database + step.suffix.toString();
     m_paths.networkFolder = *link->value(Link::NETDIR);

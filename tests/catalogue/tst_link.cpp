@@ -1,3 +1,5 @@
+#include "CatalogueTestHelpers.h"
+
 #include "catalogue/Link.h"
 #include "core/Errors.h"
 #include "core/TextCodec8.h"
@@ -17,6 +19,9 @@ private slots:
     void assignmentCutsToWidth();
     void absentIsDistinctFromEmpty();
     void pictureFieldHoldsNoValue();
+    void lineFieldsAreTheAssignedOnes_data();
+    void lineFieldsAreTheAssignedOnes();
+    void assigningKeepsTheOtherFields();
 };
 
 void TestLink::fieldFromName_data()
@@ -109,6 +114,72 @@ void TestLink::pictureFieldHoldsNoValue()
     QVERIFY(!link.value(Link::Imagine).has_value());
     QVERIFY_THROWS_EXCEPTION(Error, link.setValue(Link::Imagine, QStringLiteral("1")));
     QVERIFY(!link.value(Link::Imagine).has_value());
+}
+
+void TestLink::lineFieldsAreTheAssignedOnes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields"); // as assigned one by one; Absent: never assigned
+
+    const QString pair = QStringLiteral("\U0001F600");
+    QTest::newRow("five") << QStringLiteral("Firma;8.5;D:\\F;D:\\p.exe;D:\\Net;")
+                          << QStringList{"Firma", "8.5", "D:\\F", "D:\\p.exe", "D:\\Net"};
+    QTest::newRow("two") << QStringLiteral("Firma;8.5;")
+                         << QStringList{"Firma", "8.5", Absent, Absent, Absent};
+    QTest::newRow("all empty") << QStringLiteral(";;;;;") << QStringList{"", "", "", "", ""};
+    QTest::newRow("none") << QString() << QStringList{Absent, Absent, Absent, Absent, Absent};
+    QTest::newRow("no separator") << QStringLiteral("Firma")
+                                  << QStringList{Absent, Absent, Absent, Absent, Absent};
+    QTest::newRow("sixth is not a field")
+        << QStringLiteral("a;b;c;d;e;f;") << QStringList{"a", "b", "c", "d", "e"};
+    // A cut field and every field after it, as each assignment cuts them.
+    QTest::newRow("long name and label")
+        << QString(120, u'n') + u';' + QString(25, u'7') + QStringLiteral(";c;x;e;")
+        << QStringList{QString(100, u'n'), QString(20, u'7'), "c", "x", "e"};
+    QTest::newRow("long path last")
+        << QStringLiteral("n;1;c;x;") + QString(1200, u'p') + u';'
+        << QStringList{"n", "1", "c", "x", QString(1000, u'p')};
+    QTest::newRow("label of 20 characters in 22 units")
+        << QStringLiteral("n;") + QString(18, u'1') + pair + pair + QStringLiteral(";c;")
+        << QStringList{"n", QString(18, u'1') + pair + pair, "c", Absent, Absent};
+    QTest::newRow("pair before the cut")
+        << QStringLiteral("n;") + QString(19, u'1') + pair + QStringLiteral("2;c;")
+        << QStringList{"n", QString(19, u'1') + pair, "c", Absent, Absent};
+}
+
+void TestLink::lineFieldsAreTheAssignedOnes()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+
+    const Link read = Link::fromFields(line);
+    Link assigned;
+    for (int field = 0; field < Link::StoredFieldCount; ++field) {
+        if (fields[field] != Absent)
+            assigned.setValue(Link::Field(field), fields[field]);
+    }
+    QCOMPARE(describe(read), fields.join(u'|'));
+    QVERIFY(read == assigned);
+    for (int field = 0; field < Link::StoredFieldCount; ++field)
+        QCOMPARE(read.view(Link::Field(field)), assigned.view(Link::Field(field)));
+}
+
+void TestLink::assigningKeepsTheOtherFields()
+{
+    Link link = Link::fromFields(QStringLiteral("Firma;8.5;D:\\F;"));
+    link.setValue(Link::NETDIR, QStringLiteral("D:\\Net;2"));
+    link.setValue(Link::Versiunea, QStringLiteral("10.1"));
+    link.setValue(Link::Denumire, QString());
+    QCOMPARE(describe(link), QStringLiteral("|10.1|D:\\F|%1|D:\\Net;2").arg(Absent));
+    // The same fields, assigned in another order, make an equal link; one field more does not.
+    Link other;
+    other.setValue(Link::NETDIR, QStringLiteral("D:\\Net;2"));
+    other.setValue(Link::CaleBD, QStringLiteral("D:\\F"));
+    other.setValue(Link::Denumire, QString());
+    other.setValue(Link::Versiunea, QStringLiteral("10.1"));
+    QVERIFY(link == other);
+    other.setValue(Link::CALEEXE, QString());
+    QVERIFY(link != other);
 }
 
 QTEST_GUILESS_MAIN(TestLink)
