@@ -64,8 +64,6 @@ TAboutBox::TAboutBox(const QString& linkAddress, QWidget* owner)
     spPngImageView1 = new QLabel(this);
     spPngImageView1->setObjectName(QStringLiteral("spPngImageView1"));
     spPngImageView1->setGeometry(24, 11, PictureSize, PictureSize);
-    spPngImageView1->setPixmap(
-        Pictures::icon(QStringLiteral("about")).pixmap(PictureSize, PictureSize));
     spPngImageView1->setAccessibleName(QStringLiteral("Startora"));
 
     spSkinLabel1 = framedLabel(QStringLiteral("Product Name Startora"), "spSkinLabel1",
@@ -105,6 +103,11 @@ void TAboutBox::open(const QColor& dialogColor)
                                                                       : QColor(0x0a, 0x24, 0x56));
     setPalette(background);
 
+    // The picture is read when the box is first opened, not at every start.
+    if (spPngImageView1->pixmap().isNull()) {
+        spPngImageView1->setPixmap(
+            Pictures::icon(QStringLiteral("about")).pixmap(PictureSize, PictureSize));
+    }
     DialogPlacement::prepareToShow(this, m_owner, m_placed);
     // "Close" has the focus when the box opens, not the link, which comes first in the chain.
     spSkinButton2->setFocus(Qt::OtherFocusReason);

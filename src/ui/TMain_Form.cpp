@@ -89,6 +89,9 @@ TMain_Form::TMain_Form(QWidget* parent)
 
     m_ribbon = new Ribbon(this);
     m_ribbon->setObjectName(QStringLiteral("Ribbon"));
+    // At the window's width from the start: an unsized ribbon is 100 pixels wide, and would
+    // work out how to shrink every group into that at each button added.
+    m_ribbon->resize(width(), m_ribbon->height());
     buildRibbon();
     buildGrid();
     dxStatusBar = new MainStatusBar(this);

@@ -87,6 +87,7 @@ void TestAboutBox::colourIsTakenAtEachOpening()
     box.open(Blue);
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.palette().color(QPalette::Window), Blue);
+    QCOMPARE(box.spPngImageView1->pixmap().deviceIndependentSize(), QSizeF(48, 48));
     QTest::mouseClick(box.spSkinButton2, Qt::LeftButton);
     QVERIFY(box.isHidden());
 
