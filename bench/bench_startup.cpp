@@ -12,7 +12,8 @@
 // weigh a change: both run from folders of their own holding the same files).
 // The launcher runs from a copy in a temporary folder holding a list of 50
 // links; its version check is sent to a proxy on a closed local port, so the
-// update server refuses at once.
+// update server refuses at once. Without a session's XDG_RUNTIME_DIR, both
+// programs get one of their own in /dev/shm, as a desktop session's is in memory.
 // A program ending in .exe (Startora.exe, a bare window built for Windows) runs
 // under Wine ($STARTORA_WINE, else wine) from a copy of its folder: see
 // scripts/bench-windows.sh.
@@ -239,6 +240,23 @@ int main(int argc, char** argv)
                                                "--no-window"}
                     : peer,
         launcher};
+    // A desktop session gives each program a runtime folder in memory (XDG_RUNTIME_DIR, a tmpfs
+    // under /run/user), where the launcher keeps its single-instance lock. A bare virtual display
+    // has none, and Qt falls back to a folder in /tmp, on disk here, where writing the lock waits
+    // for the disk at every start. The programs get a folder in /dev/shm instead, as in a session.
+    std::string runtimeFolder;
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        char runtimeTemplate[] = "/dev/shm/bench_startup_runtime.XXXXXX";
+        if (mkdtemp(runtimeTemplate)) {
+            runtimeFolder = runtimeTemplate;
+            setenv("XDG_RUNTIME_DIR", runtimeTemplate, 1);
+        }
+    }
+    const auto removeFolders = [&folder, &runtimeFolder] {
+        fs::remove_all(folder);
+        if (!runtimeFolder.empty())
+            fs::remove_all(runtimeFolder);
+    };
     // Every https request goes to a proxy that is not there: refused at once.
     setenv("https_proxy", "http://127.0.0.1:9", 1);
     setenv("HTTPS_PROXY", "http://127.0.0.1:9", 1);
@@ -254,17 +272,20 @@ int main(int argc, char** argv)
             const Start start = timeOneStart(display, commands[p]);
             if (start.ms < 0) {
                 std::fprintf(stderr, "%s: failed, or no window within 60 s\n", names[p]);
-                fs::remove_all(folder);
+                removeFolders();
                 return 1;
             }
             times[p].push_back(start.ms);
             cpuTimes[p].push_back(start.cpuMs);
         }
     }
-    fs::remove_all(folder);
+    removeFolders();
 
     std::printf("start to first map (sort: to its end), %d links, %d alternating runs each\n",
                 links, runs);
+    std::printf("runtime folder: %s\n",
+                runtimeFolder.empty() ? std::getenv("XDG_RUNTIME_DIR")
+                                      : "one of its own in /dev/shm, as a session's");
     for (int p = 0; p < 2; ++p) {
         const auto [low, high] = std::minmax_element(times[p].begin(), times[p].end());
         std::printf("%-12s median %6.1f ms   (min %6.1f, max %6.1f)   processor %6.1f ms\n",
