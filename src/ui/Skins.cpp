@@ -1,13 +1,11 @@
 #include "Skins.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableView>
 #include <QWidget>
@@ -279,10 +277,18 @@ QString expandSelectors(const QString& selectors)
 
 QString fillIn(const char* sheet, const SkinColors& colours)
 {
-    static const QRegularExpression role(QStringLiteral("\\$([A-Za-z]+)"));
-    QHash<QString, QColor> byRole;
-    for (const auto& entry : Roles)
-        byRole.insert(QLatin1String(entry.role), colours.*entry.colour);
+    // The roles are found by hand: a regular expression took a third of a millisecond to compile
+    // and run over the three sheets a start fills in.
+    const auto colourOf = [&colours](QStringView name) {
+        for (const auto& entry : Roles) {
+            if (name == QLatin1String(entry.role))
+                return colours.*entry.colour;
+        }
+        return QColor();
+    };
+    const auto isLetter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
     QString out;
     for (const QString& line : QString::fromLatin1(sheet).split(u'\n')) {
         // A selector starts its line; a declaration is indented.
@@ -293,15 +299,24 @@ QString fillIn(const char* sheet, const SkinColors& colours)
         QString filled;
         qsizetype done = 0;
         bool unset = false;
-        for (auto it = role.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const QColor colour = byRole.value(match.captured(1));
+        for (qsizetype dollar = line.indexOf(u'$'); dollar >= 0;
+             dollar = line.indexOf(u'$', done)) {
+            qsizetype end = dollar + 1;
+            while (end < line.size() && isLetter(line.at(end)))
+                ++end;
+            if (end == dollar + 1) {
+                // A "$" without a name stays as it is.
+                filled += QStringView(line).sliced(done, end - done);
+                done = end;
+                continue;
+            }
+            const QColor colour = colourOf(QStringView(line).sliced(dollar + 1, end - dollar - 1));
             unset = unset || !colour.isValid();
-            filled += QStringView(line).mid(done, match.capturedStart() - done);
+            filled += QStringView(line).sliced(done, dollar - done);
             filled += colour.name();
-            done = match.capturedEnd();
+            done = end;
         }
-        filled += QStringView(line).mid(done);
+        filled += QStringView(line).sliced(done);
         if (!unset)
             out += filled + u'\n';
     }
