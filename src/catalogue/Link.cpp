@@ -60,8 +60,8 @@ void Link::setValue(Field field, QString text)
     if (field == Imagine)
         throw Error(QStringLiteral("The field %1 is calculated and cannot be assigned")
                         .arg(fieldName(field)));
-    const qsizetype width = fieldWidth(field);
-    if (characterCount(text) > width)
+    if (const qsizetype width = fieldWidth(field);
+        text.size() > width && characterCount(text) > width)
         text = leftCharacters(text, width);
     // The fields are laid out afresh, the new one in its place.
     QString laidOut;
@@ -89,25 +89,26 @@ Link Link::fromFields(QString fields)
         const qsizetype separator = text.indexOf(u';', start);
         if (separator < 0)
             break;
-        const qsizetype length = separator - start;
-        if (length > fieldWidth(Field(field)) &&
-            characterCount(text.sliced(start, length)) > fieldWidth(Field(field))) {
-            // Too long: cut, and every field laid out afresh, as assigning them one by one does.
-            Link cut;
-            for (int i = 0; i < field; ++i)
-                cut.setValue(Field(i), link.view(Field(i))->toString());
-            qsizetype from = start;
-            for (int i = field; i < StoredFieldCount; ++i) {
-                const qsizetype end = text.indexOf(u';', from);
-                if (end < 0)
-                    break;
-                cut.setValue(Field(i), text.sliced(from, end - from).toString());
-                from = end + 1;
-            }
-            return cut;
-        }
-        link.m_spans[field] = {quint16(start), quint16(length)};
+        const QStringView value = text.sliced(start, separator - start);
+        const qsizetype width = fieldWidth(Field(field));
+        if (value.size() > width && characterCount(value) > width)
+            return assignedOneByOne(text); // a field to cut: the rare way
+        link.m_spans[field] = {quint16(start), quint16(value.size())};
         link.m_present |= quint8(1u << field);
+        start = separator + 1;
+    }
+    return link;
+}
+
+Link Link::assignedOneByOne(QStringView fields)
+{
+    Link link;
+    qsizetype start = 0;
+    for (int field = 0; field < StoredFieldCount; ++field) {
+        const qsizetype separator = fields.indexOf(u';', start);
+        if (separator < 0)
+            break;
+        link.setValue(Field(field), fields.sliced(start, separator - start).toString());
         start = separator + 1;
     }
     return link;

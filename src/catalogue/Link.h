@@ -45,6 +45,9 @@ public:
     bool operator==(const Link& other) const;
 
 private:
+    // fromFields() by setValue(), which cuts each field to its width.
+    static Link assignedOneByOne(QStringView fields);
+
     // The texts of all fields live in one string, each as an offset and a length: a million
     // links loaded from a list file take a million allocations instead of five million. Fields
     // are at most 1000 characters, so the line fits 16-bit offsets.
