@@ -82,7 +82,7 @@ public:
 private:
     const char* find(const char* p, char c) const
     {
-        const void* hit = std::memchr(p, c, std::size_t(m_end - p));
+        const void* hit = p < m_end ? std::memchr(p, c, std::size_t(m_end - p)) : nullptr;
         return hit ? static_cast<const char*>(hit) : m_end;
     }
 
@@ -94,7 +94,10 @@ private:
 std::size_t countLineFeeds(const char* p, const char* end)
 {
     std::size_t count = 0;
-    while (const void* hit = std::memchr(p, '\n', std::size_t(end - p))) {
+    while (p < end) {
+        const void* hit = std::memchr(p, '\n', std::size_t(end - p));
+        if (!hit)
+            break;
         ++count;
         p = static_cast<const char*>(hit) + 1;
     }
