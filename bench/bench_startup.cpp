@@ -283,9 +283,11 @@ int main(int argc, char** argv)
 
     std::printf("start to first map (sort: to its end), %d links, %d alternating runs each\n",
                 links, runs);
+    const char* sessionFolder = std::getenv("XDG_RUNTIME_DIR");
     std::printf("runtime folder: %s\n",
-                runtimeFolder.empty() ? std::getenv("XDG_RUNTIME_DIR")
-                                      : "one of its own in /dev/shm, as a session's");
+                !runtimeFolder.empty() ? "one of its own in /dev/shm, as a session's"
+                : sessionFolder        ? sessionFolder
+                                       : "none (Qt's fallback in /tmp)");
     for (int p = 0; p < 2; ++p) {
         const auto [low, high] = std::minmax_element(times[p].begin(), times[p].end());
         std::printf("%-12s median %6.1f ms   (min %6.1f, max %6.1f)   processor %6.1f ms\n",

@@ -37,8 +37,8 @@ QPixmap readPng(const QString& fileName)
 }
 
 // The names in a folder of the program's resources. QResource lists them as they are stored;
-// QDir would build a file information object for each and sort them, which took a millisecond
-// at start-up.
+// QDir would build a file information object for each and sort them, which took half a
+// millisecond at start-up.
 class ResourceFolder : public QResource
 {
 public:

@@ -277,8 +277,8 @@ QString expandSelectors(const QString& selectors)
 
 QString fillIn(const char* sheet, const SkinColors& colours)
 {
-    // The roles are found by hand: a regular expression took a third of a millisecond to compile
-    // and run over the three sheets a start fills in.
+    // The roles are found by hand: a regular expression took about 0.2 ms to compile and run
+    // over the three sheets a start fills in.
     const auto colourOf = [&colours](QStringView name) {
         for (const auto& entry : Roles) {
             if (name == QLatin1String(entry.role))
