@@ -15,6 +15,13 @@
 
 namespace {
 
+// The first c in [p, end), or end.
+const char* findByte(const char* p, const char* end, char c)
+{
+    const void* hit = p < end ? std::memchr(p, c, std::size_t(end - p)) : nullptr;
+    return hit ? static_cast<const char*>(hit) : end;
+}
+
 #ifdef Q_OS_WIN
 // The fields of [begin, end), each followed by ";", decoded one by one.
 Link parseFieldByField(const char* begin, const char* end)
@@ -22,8 +29,7 @@ Link parseFieldByField(const char* begin, const char* end)
     Link link;
     const char* fieldStart = begin;
     for (int field = 0; field < Link::StoredFieldCount && fieldStart < end; ++field) {
-        const auto* separator =
-            static_cast<const char*>(std::memchr(fieldStart, ';', std::size_t(end - fieldStart)));
+        const char* separator = findByte(fieldStart, end, ';');
         link.setValue(Link::Field(field),
                       decode8(QByteArrayView(fieldStart, separator - fieldStart)));
         fieldStart = separator + 1;
@@ -40,9 +46,8 @@ Link parseLine(const char* begin, const char* end)
     const char* fieldsEnd = begin;
     int separators = 0;
     for (; separators < Link::StoredFieldCount; ++separators) {
-        const auto* separator =
-            static_cast<const char*>(std::memchr(fieldsEnd, ';', std::size_t(end - fieldsEnd)));
-        if (!separator)
+        const char* separator = findByte(fieldsEnd, end, ';');
+        if (separator == end)
             break;
         fieldsEnd = separator + 1;
     }
@@ -66,26 +71,20 @@ class LineEnds
 public:
     LineEnds(const char* begin, const char* end)
         : m_end(end)
-        , m_cr(find(begin, '\r'))
-        , m_lf(find(begin, '\n'))
+        , m_cr(findByte(begin, end, '\r'))
+        , m_lf(findByte(begin, end, '\n'))
     {}
 
     const char* from(const char* p)
     {
         if (m_cr < p)
-            m_cr = find(p, '\r');
+            m_cr = findByte(p, m_end, '\r');
         if (m_lf < p)
-            m_lf = find(p, '\n');
+            m_lf = findByte(p, m_end, '\n');
         return std::min(m_cr, m_lf);
     }
 
 private:
-    const char* find(const char* p, char c) const
-    {
-        const void* hit = p < m_end ? std::memchr(p, c, std::size_t(m_end - p)) : nullptr;
-        return hit ? static_cast<const char*>(hit) : m_end;
-    }
-
     const char* m_end;
     const char* m_cr;
     const char* m_lf;
@@ -94,13 +93,8 @@ private:
 std::size_t countLineFeeds(const char* p, const char* end)
 {
     std::size_t count = 0;
-    while (p < end) {
-        const void* hit = std::memchr(p, '\n', std::size_t(end - p));
-        if (!hit)
-            break;
+    for (p = findByte(p, end, '\n'); p < end; p = findByte(p + 1, end, '\n'))
         ++count;
-        p = static_cast<const char*>(hit) + 1;
-    }
     return count;
 }
 
@@ -146,12 +140,8 @@ QStringList caseVariants(const QString& path)
 std::vector<Link> parseListFile(QByteArrayView bytes)
 {
     const char* p = bytes.data();
-    const char* end = p + bytes.size();
     // A NUL byte ends the text.
-    if (!bytes.isEmpty()) {
-        if (const void* nul = std::memchr(p, '\0', std::size_t(bytes.size())))
-            end = static_cast<const char*>(nul);
-    }
+    const char* end = findByte(p, p + bytes.size(), '\0');
 
     std::vector<Link> links;
     links.reserve(countLineFeeds(p, end) + 1);
